@@ -79,6 +79,9 @@ void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first)
     const int nfchans = kChanary[b.acmod];
     const auto coupled = [&](int ch) { return blk.cplinu && ((blk.chincpl >> ch) & 1); };
     const int ncplsub = blk.cplendf + 3 - blk.cplbegf;
+    const auto bndstrc = [&](int sb) { return sb >= 1 && sb - 1 < static_cast<int>(blk.cplbndstrc.size()) ? blk.cplbndstrc[sb - 1] : 0; };
+    int ncplbnd = 0;
+    for (int sb = 0; sb < ncplsub; ++sb) ncplbnd += !bndstrc(sb);
     for (int ch = 0; ch < nfchans; ++ch) w.put(0, 1);  // blksw
     for (int ch = 0; ch < nfchans; ++ch) w.put(blk.dithflag, 1);
     w.put(first ? blk.dynrnge : 0, 1);
@@ -92,7 +95,7 @@ void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first)
             if (b.acmod == 2) w.put(0, 1);  // phsflginu
             w.put(blk.cplbegf, 4);
             w.put(blk.cplendf, 4);
-            for (int sb = 1; sb < ncplsub; ++sb) w.put(0, 1);  // every sub-band a band of its own
+            for (int sb = 1; sb < ncplsub; ++sb) w.put(bndstrc(sb), 1);
         }
     }
     if (blk.cplinu) {
@@ -101,7 +104,7 @@ void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first)
             w.put(first, 1);  // cplcoe
             if (!first) continue;
             w.put(0, 2);  // mstrcplco
-            for (int sb = 0; sb < ncplsub; ++sb) {
+            for (int band = 0; band < ncplbnd; ++band) {
                 w.put(blk.cplco_exp, 4);
                 w.put(blk.cplco_mant, 4);
             }

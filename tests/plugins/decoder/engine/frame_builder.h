@@ -36,6 +36,7 @@ struct Block {
     int dithflag = 0;
     int dynrnge = 0, dynrng = 0;
     int cplinu = 0, chincpl = 0, cplbegf = 0, cplendf = 0;  // chincpl: bit ch for channel ch; cplendf as coded
+    std::vector<int> cplbndstrc;                            // per sub-band after the first (empty: all 0)
     int cplco_exp = 0, cplco_mant = 0;                      // every coupling coordinate
     int chbwcod = 0;
     int expgroup = 62;     // every exponent group (62 = no change)
