@@ -70,7 +70,7 @@ void put_bsi(BitWriter& w, const Bsi& b)
     w.put(b.addbsie, 1);
     if (b.addbsie) {
         w.put(b.addbsil, 6);
-        w.put(0, 8 * (b.addbsil + 1));
+        for (int i = 0; i <= b.addbsil; ++i) w.put(0, 8);
     }
 }
 
