@@ -106,8 +106,8 @@ struct DecState {
     double sclcplco[kCplSubbands] = {};
     int sclcplcoexp[kCplSubbands] = {};
 
-    // Coefficients, then the transform output of the channel being decoded.
-    double tc1[kCoefs] = {}, tc2[kCoefs] = {};
+    // Coefficients, then the transform output, of each coded channel (the LFE in slot 5).
+    double tc[kSlots][kCoefs] = {};
 
     // Down-mix and gain.
     double dnmixtab[kSlots][kSlots] = {};
@@ -188,7 +188,8 @@ void matrix_d(DecState& st);
 
 // Inverse transform into the mixing layout (inverse_transform.cpp), window and overlap (window.cpp).
 void inverse_transform(double* tc, int blksw);
-void window_d(DecState& st, int out);
+void inverse_transform_pair(double* a, double* b);  // two 512-sample blocks at once
+void window_d(DecState& st);  // every output channel
 
 // Down-mix and gain (downmix.cpp).
 void setup_downmix(DecState& st);

@@ -2,6 +2,7 @@
 // read (with dither for zero-bit mantissas) and scaled by exponent, gain and, in the coupling range, the
 // channel's coupling coordinates.
 #include <algorithm>
+#include <bit>
 
 #include "engine/common/bitalloc_tables.h"
 #include "engine/common/mantissa_tables.h"
@@ -26,9 +27,6 @@ double dither(uint16_t& reg)
 
 // Dither region of a bin, from the start of its band: below bin 29, below bin 37, above.
 int dither_region(int bin) { return bin < 31 ? 0 : bin < 37 ? 1 : 2; }
-
-// 2^-e; 0 from e = 32 on.
-double scale_of(int e) { return pow2neg[std::clamp(e, kPow2Min, kPow2Max) - kPow2Min]; }
 
 // The hot loop works on copies of the reader position, grouping state and dither register.
 struct MantissaReader {
@@ -57,9 +55,12 @@ struct MantissaReader {
     // One mantissa's level by its pointer (1..15).
     double level(int bap)
     {
-        if (bap >= 6) {
+        if (bap >= 6) {  // n bits left-justified in a 16-bit two's-complement word
             const int n = qntztab[bap];
-            return static_cast<int16_t>(bits(n) << (16 - n)) / 32768.0;
+            const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
+            const uint32_t window = (uint32_t{words[i]} << 16 | words[i + 1]) << (bitpos & 15);
+            bitpos += n;
+            return static_cast<int16_t>(window >> 16 & (0xFFFF0000u >> n)) / 32768.0;
         }
         switch (bap) {
         case 1:
@@ -91,16 +92,21 @@ struct MantissaReader {
     }
 };
 
-// Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset).
+// Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset). The levels are read
+// first; the scaling is a loop of its own that the compiler can vectorise.
 void unpack_run(MantissaReader& r, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
                 int start, int end, bool dith, double factor, int eoffset)
 {
     const double* dscale = dithscaletab + 3 * halfratecod;
     for (int bin = start; bin < end; ++bin) {
-        double v;
-        if (bap[bin] == 0) v = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
-        else v = r.level(bap[bin]);
-        tc[bin] = v * factor * scale_of(exps[bin] + eoffset);
+        if (bap[bin] == 0) tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
+        else tc[bin] = r.level(bap[bin]);
+    }
+    for (int bin = start; bin < end; ++bin) {
+        // 2^-e built from its exponent bits; 0 from e = 32 on (a corrupt exponent cannot reach further).
+        const int e = std::clamp(exps[bin] + eoffset, -64, 32);
+        const double scale = e >= 32 ? 0.0 : std::bit_cast<double>(static_cast<uint64_t>(1023 - e) << 52);
+        tc[bin] = tc[bin] * factor * scale;
     }
 }
 
