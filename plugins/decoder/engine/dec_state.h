@@ -118,7 +118,10 @@ struct DecState {
     int appgainrng[kSlots] = {};
     double dnmix_buf[kSlots][kCoefs] = {};
     int dnmixbufinu[kSlots] = {};
-    double delay_buf[kSlots][kCoefs] = {};  // windowed second half of the previous block, per output channel
+    // The mix each output channel windows: its own buffer, or (null) the same, or the transform output of the
+    // one channel that reaches it unscaled, which then needs no copy.
+    const double* dnmix_src[kSlots] = {};
+    double delay_buf[kSlots][kCoefs] = {};  // twice the windowed second half of the previous block
 
     // Decode driver.
     int ac3raminit = 0, in_stat = 0, out_stat = 0, rptcnt = 0, lastoutmod = -1, lastoutlfe = -1, blknum = 0;

@@ -38,26 +38,27 @@ struct Twiddles {
 
 const Twiddles kTwiddles;
 
-// In-place inverse FFT (positive exponent, no scaling) of n = 64 or 128 points given in bit-reversed order,
-// on both lanes at once.
-void cifft(Pair* re, Pair* im, int n)
+// The multiply-free first two stages (twiddles 1 and j) of an inverse FFT on four points.
+void first_stages(Pair* re, Pair* im, const Pair x0r, const Pair x0i, const Pair x1r, const Pair x1i,
+                  const Pair x2r, const Pair x2i, const Pair x3r, const Pair x3i)
 {
-    // The first two stages need no multiplications (twiddles 1 and j).
-    for (int a = 0; a < n; a += 4) {
-        const Pair r0 = re[a] + re[a + 1], i0 = im[a] + im[a + 1];
-        const Pair r1 = re[a] - re[a + 1], i1 = im[a] - im[a + 1];
-        const Pair r2 = re[a + 2] + re[a + 3], i2 = im[a + 2] + im[a + 3];
-        const Pair r3 = re[a + 2] - re[a + 3], i3 = im[a + 2] - im[a + 3];
-        re[a] = r0 + r2;
-        im[a] = i0 + i2;
-        re[a + 2] = r0 - r2;
-        im[a + 2] = i0 - i2;
-        re[a + 1] = r1 - i3;
-        im[a + 1] = i1 + r3;
-        re[a + 3] = r1 + i3;
-        im[a + 3] = i1 - r3;
-    }
-    // Then pairs of stages as one radix-4 pass (sizes 8 and 16, 32 and 64), and a last radix-2 stage for 128.
+    const Pair r0 = x0r + x1r, i0 = x0i + x1i, r1 = x0r - x1r, i1 = x0i - x1i;
+    const Pair r2 = x2r + x3r, i2 = x2i + x3i, r3 = x2r - x3r, i3 = x2i - x3i;
+    re[0] = r0 + r2;
+    im[0] = i0 + i2;
+    re[2] = r0 - r2;
+    im[2] = i0 - i2;
+    re[1] = r1 - i3;
+    im[1] = i1 + r3;
+    re[3] = r1 + i3;
+    im[3] = i1 - r3;
+}
+
+// The middle stages of an inverse FFT of n = 64 or 128 points after the first two: pairs of stages as one
+// radix-4 pass (sizes 8 and 16, 32 and 64). Returns the half size of the stage still to do (64 for n = 128,
+// none left for n = 64).
+int middle_stages(Pair* re, Pair* im, int n)
+{
     const Twiddles& tw = kTwiddles;
     int half = 4;
     for (; 4 * half <= n; half *= 4) {
@@ -89,39 +90,41 @@ void cifft(Pair* re, Pair* im, int n)
             }
         }
     }
-    if (2 * half == n) {
-        const double* wr = tw.c + half - 4;
-        const double* wi = tw.s + half - 4;
-        for (int k = 0; k < half; ++k) {
-            const Pair tr = re[k + half] * wr[k] - im[k + half] * wi[k];
-            const Pair ti = re[k + half] * wi[k] + im[k + half] * wr[k];
-            re[k + half] = re[k] - tr;
-            im[k + half] = im[k] - ti;
-            re[k] += tr;
-            im[k] += ti;
-        }
-    }
+    return 2 * half == n ? half : 0;
 }
 
-// 512-sample blocks of two channels (b may be a scratch copy when there is only one).
+// 512-sample blocks of two channels (b may be a scratch copy when there is only one): the pre-multiply feeds
+// the FFT's first stages directly in bit-reversed order, and the post-multiply follows its last stage.
 void long_blocks(double* a, double* b)
 {
     Pair re[128], im[128];
-    for (int k = 0; k < 128; ++k) {
-        const Pair xr = {a[255 - 2 * k], b[255 - 2 * k]};
-        const Pair xi = {a[2 * k], b[2 * k]};
-        const int r = bitrevary[k];
-        re[r] = xr * zcos1[k] - xi * zsin1[k];
-        im[r] = xr * zsin1[k] + xi * zcos1[k];
+    for (int g = 0; g < 128; g += 4) {
+        Pair zr[4], zi[4];
+        for (int t = 0; t < 4; ++t) {
+            const int k = bitrevary[g + t];
+            const Pair xr = {a[255 - 2 * k], b[255 - 2 * k]};
+            const Pair xi = {a[2 * k], b[2 * k]};
+            zr[t] = xr * zcos1[k] - xi * zsin1[k];
+            zi[t] = xr * zsin1[k] + xi * zcos1[k];
+        }
+        first_stages(re + g, im + g, zr[0], zi[0], zr[1], zi[1], zr[2], zi[2], zr[3], zi[3]);
     }
-    cifft(re, im, 128);
-    for (int n = 0; n < 128; ++n) {
-        const Pair yr = re[n] * zcos1[n] - im[n] * zsin1[n];
-        const Pair yi = re[n] * zsin1[n] + im[n] * zcos1[n];
+    const int half = middle_stages(re, im, 128);
+    const double* wr = kTwiddles.c + half - 4;
+    const double* wi = kTwiddles.s + half - 4;
+    const auto post = [&](int n, Pair r, Pair i) {
+        const Pair yr = r * zcos1[n] - i * zsin1[n];
+        const Pair yi = r * zsin1[n] + i * zcos1[n];
         a[n] = yr[0];
         b[n] = yr[1];
         a[128 + n] = yi[0];
         b[128 + n] = yi[1];
+    };
+    for (int k = 0; k < half; ++k) {
+        const Pair tr = re[k + half] * wr[k] - im[k + half] * wi[k];
+        const Pair ti = re[k + half] * wi[k] + im[k + half] * wr[k];
+        post(k, re[k] + tr, im[k] + ti);
+        post(k + half, re[k] - tr, im[k] - ti);
     }
 }
 
@@ -129,14 +132,18 @@ void long_blocks(double* a, double* b)
 void short_blocks(double* tc)
 {
     Pair re[64], im[64];
-    for (int k = 0; k < 64; ++k) {
-        const Pair xr = {tc[254 - 4 * k], tc[255 - 4 * k]};
-        const Pair xi = {tc[4 * k], tc[4 * k + 1]};
-        const int r = bitrevary[2 * k];  // 6-bit reversal
-        re[r] = xr * zcos2[k] - xi * zsin2[k];
-        im[r] = xr * zsin2[k] + xi * zcos2[k];
+    for (int g = 0; g < 64; g += 4) {
+        Pair zr[4], zi[4];
+        for (int t = 0; t < 4; ++t) {
+            const int k = bitrevary[2 * (g + t)];  // 6-bit reversal
+            const Pair xr = {tc[254 - 4 * k], tc[255 - 4 * k]};
+            const Pair xi = {tc[4 * k], tc[4 * k + 1]};
+            zr[t] = xr * zcos2[k] - xi * zsin2[k];
+            zi[t] = xr * zsin2[k] + xi * zcos2[k];
+        }
+        first_stages(re + g, im + g, zr[0], zi[0], zr[1], zi[1], zr[2], zi[2], zr[3], zi[3]);
     }
-    cifft(re, im, 64);
+    middle_stages(re, im, 64);
     for (int n = 0; n < 64; ++n) {
         const Pair yr = re[n] * zcos2[n] - im[n] * zsin2[n];
         const Pair yi = re[n] * zsin2[n] + im[n] * zcos2[n];

@@ -94,14 +94,16 @@ struct MantissaReader {
 
 // Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset). The levels are read
 // first; the scaling is a loop of its own that the compiler can vectorise.
-void unpack_run(MantissaReader& r, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
+void unpack_run(MantissaReader& reader, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
                 int start, int end, bool dith, double factor, int eoffset)
 {
+    MantissaReader r = reader;  // a local copy stays in registers
     const double* dscale = dithscaletab + 3 * halfratecod;
     for (int bin = start; bin < end; ++bin) {
-        if (bap[bin] == 0) tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
-        else tc[bin] = r.level(bap[bin]);
+        if (bap[bin] != 0) tc[bin] = r.level(bap[bin]);
+        else tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
     }
+    reader = r;
     for (int bin = start; bin < end; ++bin) {
         // 2^-e built from its exponent bits; 0 from e = 32 on (a corrupt exponent cannot reach further).
         const int e = std::clamp(exps[bin] + eoffset, -64, 32);
