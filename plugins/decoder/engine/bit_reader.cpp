@@ -34,11 +34,12 @@ void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code
     st.pk = {0, std::clamp(bitptr, 0, 15)};
 }
 
-void bitlimit(DecState& st)
+void bitlimit(DecState& st, bool whole_frame)
 {
     if (st.pkwrdsz == 0) return;
     const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
-    copy_words(st, kHeaderWords, sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords);
+    const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords;
+    copy_words(st, kHeaderWords, whole_frame ? words : std::min(words, kMinFrameWords));
 }
 
 void bitskip(DecState& st, int n)

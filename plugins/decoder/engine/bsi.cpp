@@ -5,13 +5,13 @@
 
 namespace ossra::dec {
 
-void unp_bsi(DecState& st)
+void unp_bsi(DecState& st, bool whole_frame)
 {
     st.syncword = bitunp_rj(st, 16);
     st.crc1 = bitunp_rj(st, 16);
     st.fscod = bitunp_rj(st, 2);
     st.frmsizecod = bitunp_rj(st, 6);
-    bitlimit(st);
+    bitlimit(st, whole_frame);
     st.bsid = bitunp_rj(st, 5);
     st.halfratecod = st.bsid == 9 ? 1 : st.bsid == 10 ? 2 : 0;
     st.bsmod = bitunp_rj(st, 3);
@@ -60,7 +60,7 @@ void unp_bsi(DecState& st)
 int bsi_d(DecState& st, const DEC_PARAM_LIST& list)
 {
     bitstart(st, list.frame, list.bitptr, list.wordsize);
-    unp_bsi(st);
+    unp_bsi(st, true);
 
     st.dynrng = st.dynrng2 = 0;
     st.cpldelt.nseg = 0;

@@ -135,7 +135,9 @@ struct DecState {
 // Bit reader (bit_reader.cpp). Past the frame's last word it delivers zero bits.
 void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code);
 void bitskip(DecState& st, int n);
-void bitlimit(DecState& st);  // bounds the reader by the frame length once the header is known
+// Bounds the reader by the frame length once the header is known; with `whole_frame` false by the smallest
+// frame's length at most, which holds any BSI (the frame information reads no further).
+void bitlimit(DecState& st, bool whole_frame);
 
 // n bits (0..16) at `pos` of `words` (a frame of `nwords` words and its zero tail), right-justified.
 inline int bitread(const uint16_t* words, int nwords, BitPos& pos, int n)
@@ -161,7 +163,7 @@ inline int16_t bitunp_lj(DecState& st, int n)
 }
 
 // Bit-stream information (bsi.cpp).
-void unp_bsi(DecState& st);
+void unp_bsi(DecState& st, bool whole_frame);
 int bsi_d(DecState& st, const DEC_PARAM_LIST& list);  // block 0: returns a decode status
 
 // Audio block side information up to the skip field (audio_block.cpp).
