@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "engine/common/bitalloc_tables.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
 namespace ossra::dec {
@@ -25,7 +24,7 @@ struct BitPos {
     int bit = 0;
 };
 
-// Open mantissa groups: values still to be handed out, taken from the back.
+// Open mantissa groups: the levels of the group read last and how many of them are still to be handed out.
 struct GroupState {
     int count3 = 0, count5 = 0, count11 = 0;
     double mant3[3] = {}, mant5[3] = {}, mant11[2] = {};
