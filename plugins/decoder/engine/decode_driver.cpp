@@ -78,6 +78,7 @@ void mants_d(DecState& st)
     for (int ch = 0; ch < st.nfchans; ++ch) chmants_d(st, ch, st.tc[ch]);
     if (st.rematinu) matrix_d(st);
     if (st.lfeon) lfemants_d(st, st.tc[kLfeSlot]);
+    if (st.corrupt) return;  // the block is refused: nothing to transform
 
     int pending = -1;  // a long block waiting for a partner
     const auto transform = [&](int ch, int blksw) {

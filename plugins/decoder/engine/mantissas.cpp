@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/common/bitalloc_tables.h"
+#include "engine/common/bitalloc.h"
 #include "engine/common/mantissa_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 #include "plugins/decoder/engine/dec_tables.h"
@@ -134,8 +134,6 @@ void unpmants(DecState& st, double* tc, const int16_t* exps, const int16_t* bap,
     st.dithreg = r.dithreg;
 }
 
-int snroffset(int csnroffst, int fsnroffst) { return 64 * csnroffst + 4 * fsnroffst - 960; }
-
 // Exponents and pointers of the coupling channel, once per block (every coupled channel shares them).
 void coupling_allocation(DecState& st)
 {
@@ -144,7 +142,7 @@ void coupling_allocation(DecState& st)
                              (st.deltbaie && st.cpldelt.bae != 0);
     if (!newbitalloc) return;
     const AllocRange r{st.cplstrtmant, st.cplendmant, cplbndtab[st.cplbegf], st.cplfgaincod,
-                       snroffset(st.csnroffst, st.cplfsnroffst), &st.cpldelt, st.cplfleak, st.cplsleak};
+                       snr_offset(st.csnroffst, st.cplfsnroffst), &st.cpldelt, st.cplfleak, st.cplsleak};
     bitalloc_d(st, r, st.cplexps, st.cplbap);
 }
 
@@ -159,7 +157,7 @@ void chmants_d(DecState& st, int ch, double* tc)
     const int end = st.endmant[ch];
     if (st.chexpstr[ch] && !unpexps(st, st.chpkexps[ch], st.exps[ch], 0, end)) st.corrupt = true;
     if (st.chexpstr[ch] || st.baie || st.snroffste || (st.deltbaie && st.chdelt[ch].bae != 0)) {
-        const AllocRange r{0, end, 0, st.fgaincod[ch], snroffset(st.csnroffst, st.fsnroffst[ch]), &st.chdelt[ch],
+        const AllocRange r{0, end, 0, st.fgaincod[ch], snr_offset(st.csnroffst, st.fsnroffst[ch]), &st.chdelt[ch],
                            0, 0};
         bitalloc_d(st, r, st.exps[ch], st.bap[ch]);
     }
@@ -199,7 +197,7 @@ void lfemants_d(DecState& st, double* tc)
     calc_gain(st, kLfeSlot, st.compfact, st.dialnorm);
     if (st.lfeexpstr && !unpexps(st, st.lfepkexps, st.lfeexps, 0, kLfeBins)) st.corrupt = true;
     if (st.lfeexpstr || st.baie || st.snroffste) {
-        const AllocRange r{0, kLfeBins, 0, st.lfefgaincod, snroffset(st.csnroffst, st.lfefsnroffst), nullptr, 0, 0};
+        const AllocRange r{0, kLfeBins, 0, st.lfefgaincod, snr_offset(st.csnroffst, st.lfefsnroffst), nullptr, 0, 0};
         bitalloc_d(st, r, st.lfeexps, st.lfebap);
     }
     unpmants(st, tc, st.lfeexps, st.lfebap, 0, kLfeBins, false, false);
