@@ -32,8 +32,13 @@ theirs=1e9
 for _ in $(seq "$runs"); do
   t=$(seconds_of "$decoder" "$work/in.ac3" "$work/ours.wav")
   ours=$(echo "$t $ours" | awk '{print ($1 < $2 ? $1 : $2)}')
-  t=$(seconds_of ffmpeg -nostdin -hide_banner -loglevel error -y -threads 1 -i "$work/in.ac3" -c:a pcm_f32le "$work/ffmpeg.wav")
+  t=$(seconds_of ffmpeg -nostdin -hide_banner -loglevel error -y -threads 1 -i "$work/in.ac3" \
+      -c:a pcm_f32le "$work/ffmpeg.wav")
   theirs=$(echo "$t $theirs" | awk '{print ($1 < $2 ? $1 : $2)}')
 done
 echo "$seconds s of 5.1 audio at 448 kbit/s, best of $runs:"
-echo "$ours $theirs" | awk '{printf "  engine-decode %.3f s (%.0fx real time)\n  ffmpeg        %.3f s (%.0fx real time)\n  ffmpeg time / engine-decode time: %.2f\n", $1, '"$seconds"' / $1, $2, '"$seconds"' / $2, $2 / $1}'
+echo "$ours $theirs $seconds" | awk '{
+  printf "  engine-decode %.3f s (%.0fx real time)\n", $1, $3 / $1
+  printf "  ffmpeg        %.3f s (%.0fx real time)\n", $2, $3 / $2
+  printf "  ffmpeg time / engine-decode time: %.2f\n", $2 / $1
+}'

@@ -14,9 +14,9 @@ namespace {
 void copy_words(DecState& st, int from, int to)
 {
     for (int i = from; i < to; ++i) {
-        st.pkbuf[i] = st.pkwrdsz == 16 ? st.pkbufptr[i]
-                                       // 8 data bits in the upper byte of each buffer word
-                                       : static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
+        if (st.pkwrdsz == 16) st.pkbuf[i] = st.pkbufptr[i];
+        // 8 data bits in the upper byte of each buffer word
+        else st.pkbuf[i] = static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
     }
     for (int i = to; i < to + 3; ++i) st.pkbuf[i] = 0;
     st.pkframewords = to;
