@@ -19,6 +19,8 @@ TEST_F(Driver, DecodesEveryBlockOfAnIndependentStream)
 {
     ASSERT_EQ(frames.size(), 6u);
     for (const auto& f : frames) EXPECT_EQ(run.frame(f), Statuses(6, kBlockDecoded));
+    // The stream couples its channels, so the coupling mantissas were read twice per block.
+    EXPECT_TRUE(run.state().cplinu);
 }
 
 // A repeat lasts to the end of the frame whatever later calls ask, each block re-windows the same mix, and
