@@ -1,0 +1,89 @@
+#include "engine/common/fixed_point.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+using namespace ossra::common;
+
+TEST(FixedPoint, F2sRoundsDownAndSaturates)
+{
+    struct Case { double x; int16_t expected; } cases[] = {
+        {0.5, 16384}, {1.0, 32767}, {-1.0, -32768}, {-1.5, -32768}, {-0.00001, -1}, {0.00001, 0},
+        {32767.5 / 32768, 32767}, {-32768.5 / 32768, -32768}, {0.0, 0}, {-0.5 / 32768, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DSPf2s(c.x), c.expected) << c.x;
+}
+
+TEST(FixedPoint, F2sMatchesFloorOverADenseSweep)
+{
+    // Pins the rounding: any change of it shows here.
+    for (int i = -70000; i <= 70000; ++i) {
+        const double x = i / 65536.0 + 1e-7;
+        const double f = std::floor(x * 32768);
+        const int16_t want = static_cast<int16_t>(f > 32767 ? 32767 : f < -32768 ? -32768 : f);
+        ASSERT_EQ(DSPf2s(x), want) << x;
+    }
+}
+
+TEST(FixedPoint, SatClamps)
+{
+    EXPECT_EQ(DSPsat(30000, 10000), 32767);
+    EXPECT_EQ(DSPsat(-30000, -10000), -32768);
+    EXPECT_EQ(DSPsat(100, -50), 50);
+}
+
+TEST(FixedPoint, NormalizeCountsDoublings)
+{
+    struct Case { double x; int limit; int count; double normalised; } cases[] = {
+        {0.1, 48, 3, 0.8}, {3.0, 48, -2, 0.75}, {-0.1, 48, 3, -0.8}, {0.0, 5, 5, 0.0},
+        {0.5, 48, 0, 0.5}, {-1.0, 48, 0, -1.0}, {-0.5, 48, 1, -1.0}, {1.0, 48, -1, 0.5},
+        {-3.0, 48, -2, -0.75}, {0.001, 4, 4, 0.016}, {1e-20, 48, 48, 1e-20 * 281474976710656.0},
+    };
+    for (const auto& c : cases) {
+        double v = c.x;
+        EXPECT_EQ(DSPnormalize(&v, c.limit), c.count) << c.x;
+        EXPECT_DOUBLE_EQ(v, c.normalised) << c.x;
+        EXPECT_EQ(DSPnorm(c.x, c.limit), c.count) << c.x;
+    }
+}
+
+TEST(FixedPoint, LogIsMinusLog2Over48)
+{
+    EXPECT_NEAR(DSPlog(0.5), 1.0 / 48, 2e-4);
+    EXPECT_NEAR(DSPlog(0.25), 2.0 / 48, 2e-4);
+    EXPECT_EQ(DSPlog(0.0), kFracMax);
+    EXPECT_EQ(DSPlog(std::ldexp(1.0, -49)), kFracMax);
+    for (double x = 1e-12; x < 1.0; x *= 1.37) EXPECT_NEAR(DSPlog(x), -std::log2(x) / 48, 2e-4) << x;
+    // The printed formula, term by term.
+    const double y = 0.8;
+    EXPECT_EQ(DSPlog(0.1), ((0.44174033333333335 - 0.6654638666666667 * y) + 0.22481486666666664 * (y * y)) * 0.125 +
+                               3 * 0.020833333333333332);
+}
+
+TEST(FixedPoint, MaxAbsAndMeanSquare)
+{
+    const double a[] = {0.2, -1.3};
+    const double b[] = {-0.4, 0.3};
+    EXPECT_EQ(DSPmaxabs(a, 1, 2), kFracMax);
+    EXPECT_EQ(DSPmaxabs(b, 1, 2), 0.4);
+    EXPECT_EQ(DSPmaxabs(b, 1, 0), 0.0);
+    const double strided[] = {0.5, 9, -0.5, 9};
+    EXPECT_EQ(DSPmaxabs(strided, 2, 2), 0.5);
+    EXPECT_EQ(DSPmeansq(strided, 2, 2), 0.25);
+}
+
+TEST(FixedPoint, SqrtDivTruncatesTo23Bits)
+{
+    EXPECT_EQ(DSPsqrtdiv(0.25, 1), 0.5);
+    EXPECT_EQ(DSPsqrtdiv(2, 1), 1 - std::ldexp(1.0, -23));
+    EXPECT_EQ(DSPsqrtdiv(0, 3), 0.0);
+    for (double a = 0.001; a < 1; a *= 1.9) {
+        const double r = DSPsqrtdiv(a, 0.7);
+        const double exact = std::sqrt(a / 0.7);
+        EXPECT_LE(r, exact);
+        EXPECT_GT(r + std::ldexp(1.0, -23), exact);
+        EXPECT_EQ(r, std::ldexp(std::floor(std::ldexp(r, 23)), -23));
+    }
+}
