@@ -232,6 +232,7 @@ TEST(AC3FrameInfo, FindSync)
 TEST(AC3FrameInfo, BitStreamInformationOfEveryMode)
 {
     const int kFullChannels[8] = {2, 1, 2, 3, 3, 4, 4, 5};
+    AC3FrameInfo f;  // one record for every frame, as a reader of a stream keeps it: nothing of one frame stays
     for (int acmod = 0; acmod < 8; ++acmod)
         for (int lfeon = 0; lfeon < 2; ++lfeon) {
             Bsi b;
@@ -254,7 +255,6 @@ TEST(AC3FrameInfo, BitStreamInformationOfEveryMode)
             b.origbs = 0;
             b.addbsil = 10;
             for (const std::vector<uint8_t>& form : {makeFrame(b), swapped(makeFrame(b))}) {
-                AC3FrameInfo f;
                 ASSERT_EQ(f.parse(form.data(), int32_t(form.size())), 1792);
                 SCOPED_TRACE(testing::Message() << "acmod " << acmod << " lfe " << lfeon << " type " << f.type);
                 EXPECT_EQ(f.bsid, 8);
@@ -273,8 +273,10 @@ TEST(AC3FrameInfo, BitStreamInformationOfEveryMode)
                 EXPECT_EQ(f.mixlevel, 105);
                 EXPECT_EQ(f.roomtyp, 1);
                 EXPECT_EQ(f.dialnorm2, acmod == 0 ? 3 : 0);
+                EXPECT_EQ(f.compr2e, acmod == 0);
                 EXPECT_EQ(f.compr2, acmod == 0 ? 0x81 : 0);
                 EXPECT_EQ(f.langcod2e, false);
+                EXPECT_EQ(f.audprodi2e, acmod == 0);
                 EXPECT_EQ(f.mixlevel2, acmod == 0 ? 81 : 0);
                 EXPECT_EQ(f.roomtyp2, acmod == 0 ? 2 : 0);
                 EXPECT_TRUE(f.copyrightb);
