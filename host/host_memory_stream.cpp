@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
+#include <new>
 
 using namespace Korvandel;
 
@@ -49,10 +49,11 @@ tresult HostMemoryStream::write(const void* buffer, int32_t count, int32_t* done
 {
     if (done) *done = 0;
     if (count < 0 || (count > 0 && !buffer)) return ResultInvalidArgument;
+    if (position_ > kMaxBytes - count) return ResultFailed;
+    const int64_t end = position_ + count;
     try {
-        const size_t end = size_t(position_) + size_t(count);
-        if (end > bytes_.size()) bytes_.resize(end);
-    } catch (const std::exception&) {  // more than memory holds: nothing written
+        if (size_t(end) > bytes_.size()) bytes_.resize(size_t(end));
+    } catch (const std::bad_alloc&) {  // more than memory holds: nothing written
         return ResultFailed;
     }
     if (count) std::memcpy(bytes_.data() + position_, buffer, size_t(count));

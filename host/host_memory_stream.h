@@ -1,16 +1,19 @@
 // A byte stream over memory (the host's HostMemoryStream): the module carries the encoder's programs in one.
-// Writing behind the end fills the gap with zeros.
+// Writing behind the end fills the gap with zeros; the stream holds at most kMaxBytes.
 #pragma once
 
 #include "codec/base/fobject.h"
 #include "codec/base/host_interfaces.h"
 
+#include <climits>
 #include <vector>
 
 namespace host {
 
 class HostMemoryStream : public Korvandel::FObject, public Korvandel::IHostByteStream {
 public:
+    static constexpr int64_t kMaxBytes = INT32_MAX;  // what one read can fetch
+
     HostMemoryStream() = default;
     explicit HostMemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 

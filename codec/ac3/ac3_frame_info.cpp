@@ -122,6 +122,8 @@ void AC3FrameInfo::parseBitStreamInfo(const uint8_t* f)
 {
     // bitPosition stands behind bsid. Optional fields start from 0, so nothing of an earlier frame shows.
     cmixlev = surmixlev = dsurmod = 0;
+    dialnorm2 = 0;
+    compr2e = langcod2e = audprodi2e = false;
     compr = langcod = compr2 = langcod2 = 0;
     mixlevel = roomtyp = mixlevel2 = roomtyp2 = 0;
     hours = minutes = frames = fraction = 0;

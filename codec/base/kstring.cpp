@@ -217,7 +217,7 @@ bool String::insert(int32_t position, const char* text, int32_t count)
     const int32_t n = length();
     const size_t added = textCount(text, count);
     if (position < 0 || position > n || added == 0) return false;
-    return setPieces(text_, size_t(position), text, added, text_ + position, size_t(n - position));
+    return setPieces(this->text(), size_t(position), text, added, this->text() + position, size_t(n - position));
 }
 
 bool String::insert(int32_t position, const String& other, int32_t count) { return insert(position, other.text_, count); }
@@ -235,7 +235,7 @@ bool String::replace(int32_t position, int32_t count, const char* text, int32_t 
     if (position < 0 || position > n) return false;
     if (count < 0 || count > n - position) count = n - position;
     const int32_t tail = position + count;
-    return setPieces(text_, size_t(position), text, textCount(text, textCount_), text_ ? text_ + tail : nullptr,
+    return setPieces(this->text(), size_t(position), text, textCount(text, textCount_), this->text() + tail,
                      size_t(n - tail));
 }
 
@@ -311,7 +311,7 @@ void String::trimWhite()
     while (end > 0 && std::isspace(static_cast<unsigned char>(text_[end - 1]))) --end;
     int32_t begin = 0;
     while (begin < end && std::isspace(static_cast<unsigned char>(text_[begin]))) ++begin;
-    setPieces(text_ + begin, size_t(end - begin), nullptr, 0, nullptr, 0);
+    if (begin != 0 || end != length()) setPieces(text_ + begin, size_t(end - begin), nullptr, 0, nullptr, 0);
 }
 
 void String::trimLeadingWhite()
