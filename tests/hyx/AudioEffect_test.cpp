@@ -260,17 +260,19 @@ TEST_F(AudioEffectTest, HostCallbackWrappersSendTheirOpcodesAndReadTheAnswers) {
   effect.setParameterAutomated(3, 0.25f);
   EXPECT_EQ(calls, std::vector<std::string>{"setParameter 3 0.250000"});
 
-  ASSERT_EQ(host.requests.size(), 8u);
+  ASSERT_EQ(host.requests.size(), 7u);
   for (const HostRequest& r : host.requests) EXPECT_EQ(r.effect, effect.getAeffect());
-  EXPECT_EQ(host.requests[4].opcode, kHyxHostIdle);
-  EXPECT_EQ(host.requests[5].opcode, kHyxHostPinConnected);
-  EXPECT_EQ(host.requests[5].index, 2);
-  EXPECT_EQ(host.requests[5].value, 0);
+  EXPECT_EQ(host.requests[0].opcode, kHyxHostVersion);
+  EXPECT_EQ(host.requests[2].opcode, kHyxHostCurrentId);
+  EXPECT_EQ(host.requests[3].opcode, kHyxHostIdle);
+  EXPECT_EQ(host.requests[4].opcode, kHyxHostPinConnected);
+  EXPECT_EQ(host.requests[4].index, 2);
+  EXPECT_EQ(host.requests[4].value, 0);
+  EXPECT_EQ(host.requests[5].index, 3);
+  EXPECT_EQ(host.requests[5].value, 1);
+  EXPECT_EQ(host.requests[6].opcode, kHyxHostAutomate);
   EXPECT_EQ(host.requests[6].index, 3);
-  EXPECT_EQ(host.requests[6].value, 1);
-  EXPECT_EQ(host.requests[7].opcode, kHyxHostAutomate);
-  EXPECT_EQ(host.requests[7].index, 3);
-  EXPECT_EQ(host.requests[7].opt, 0.25f);
+  EXPECT_EQ(host.requests[6].opt, 0.25f);
 }
 
 TEST_F(AudioEffectTest, FlagSettersSetAndClearTheirBits) {

@@ -191,6 +191,7 @@ TEST(COpcodesBasis, RedefiningWithKeptValuesKeepsValuesAndArrayBytes) {
 
   stParameterInfo records[2] = {*table.getParamInfo(0), *table.getParamInfo(1)};
   std::strcpy(records[0].name, "Renamed");
+  records[0].value = 0.1f;
   records[1].size = 4 + 2;  // the array shrinks: only the bytes that fit come back
   table.initParams(records, 2, true);
   EXPECT_EQ(table.showParamValue(0), 0.75f);
@@ -202,7 +203,7 @@ TEST(COpcodesBasis, RedefiningWithKeptValuesKeepsValuesAndArrayBytes) {
 
   table.initParams(records, 2, false);
   EXPECT_STREQ(table.getParamInfo(0)->name, "Renamed");
-  EXPECT_EQ(table.showParamValue(0), 0.25f);
+  EXPECT_EQ(table.showParamValue(0), 0.1f);
 }
 
 TEST(COpcodesBasis, HandshakeCountersAreAtomicAndLowerOnlyWhileAboveZero) {

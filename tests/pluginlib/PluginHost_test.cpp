@@ -274,8 +274,15 @@ TEST_F(PluginHost, ParametersWithHostAndNativeValuesAndModifiedMarks) {
   }
   EXPECT_EQ(text(effect, kHyxGetParameterName, kCutoff), "Cutoff");
   EXPECT_EQ(text(effect, kHyxGetParameterLabel, kCutoff), "Hz");
+  // Host reads leave the marks; the algorithm's read of what changed clears them.
+  dispatch(effect, kHyxSetSampleRate, 0, 0, nullptr, 44100);  // a new algorithm: every mark set
+  EXPECT_EQ(dispatch(effect, kHyxVendorSpecific, kTestVendor, kModified, nullptr, kGain), 1);
+  float left[4] = {1, 1, 1, 1}, right[4] = {};
+  float* channels[] = {left, right};
+  effect->processReplacing(effect, channels, channels, 4);
+  EXPECT_EQ(left[0], 0.5f);  // Gain 0.5 in place
+  EXPECT_EQ(dispatch(effect, kHyxVendorSpecific, kTestVendor, kModified, nullptr, kGain), 0);
   EXPECT_EQ(dispatch(effect, kHyxVendorSpecific, kTestVendor, kModified, nullptr, kLevel), 1);
-  EXPECT_EQ(dispatch(effect, kHyxVendorSpecific, kTestVendor, kModified, nullptr, kCutoff), 0);  // no notify
   a.close(effect);
 }
 
@@ -411,7 +418,7 @@ TEST_F(PluginHost, ExecutablesExportOnlyTheirEntriesAndHoldNoUniqueSymbol) {
     ASSERT_NE(all.find("main_macho"), std::string::npos) << bundle->executable();
     EXPECT_EQ(all.find(" UNIQUE "), std::string::npos) << bundle->executable();
     std::string exported = run("readelf --dyn-syms -W '" + bundle->executable() +
-                               "' | awk '$5 != \"LOCAL\" && $7 != \"UND\" && $8 != \"\" {print $8}' | sort");
+                               "' | awk '$5 != \"LOCAL\" && $7 != \"UND\" && $7 != \"Ndx\" && $8 != \"\" {print $8}' | sort");
     EXPECT_EQ(exported, "HYXPluginMain\nmain_macho\n") << bundle->executable();
     std::string dynamic = run("readelf -d '" + bundle->executable() + "'");
     EXPECT_NE(dynamic.find("(RUNPATH)"), std::string::npos);

@@ -94,7 +94,8 @@ TEST_F(ProgramsTest, BankRoundTripChangesNothing) {
 
 TEST_F(ProgramsTest, PresetChunkReplacesTheCurrentProgramOnly) {
   Bytes before = chunk(false);
-  Bytes preset = Bytes(readFile("test_bank.bin").begin() + 88, readFile("test_bank.bin").begin() + 176);
+  Bytes bank = readFile("test_bank.bin");
+  Bytes preset(bank.begin() + 88, bank.begin() + 176);
   effect->setProgram(2);
   EXPECT_EQ(effect->setChunk(preset.data(), 88, true), 1);
   Bytes after = chunk(false);
