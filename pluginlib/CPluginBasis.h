@@ -90,6 +90,7 @@ public:
 
 protected:
   CEditorSeam* editorSeam() const;
+  int32_t highestConnectedPin(int32_t pins, bool (AudioEffect::*isConnected)(int32_t));
   // Applies a default bank text of `length` characters with its terminator; nothing unless it holds exactly
   // one bank of valid hexadecimal digits.
   void applyPresetText(const char* text, int32_t length);
