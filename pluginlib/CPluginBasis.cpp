@@ -45,7 +45,6 @@ CPluginBasis::CPluginBasis(HyxHostCallback host, int32_t inputCount, int32_t out
     : AudioEffectX(host, programCount, hostParameterCount),
       m_nHostParameters(hostParameterCount),
       m_nParameters(parameterCount),
-      m_nNameSlot(parameterCount),
       m_nConnectedInputs(inputCount),
       m_nConnectedOutputs(outputCount) {
   setUniqueID(uniqueId);
