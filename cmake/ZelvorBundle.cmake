@@ -60,7 +60,7 @@ function(zelvor_add_bundle name)
   target_link_libraries(${name} PRIVATE zelvor_platform ${ARG_LIBRARIES})
   set(exports ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
   list(JOIN ARG_ENTRY_POINTS "; " symbols)
-  file(WRITE ${exports} "{\n  global: ${symbols};\n  local: *;\n};\n")
+  file(CONFIGURE OUTPUT ${exports} CONTENT "{\n  global: ${symbols};\n  local: *;\n};\n" @ONLY)
   file(RELATIVE_PATH platform_dir ${macos} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX "" OUTPUT_NAME ${name}

@@ -25,7 +25,6 @@ public:
   AudioEffect& operator=(const AudioEffect&) = delete;
 
   AEffect* getAeffect() { return &m_entryRecord; }
-  AEffEditor* getEditorPointer() const { return m_pEditor; }
   // Registers the effect's editor (owned from now on) and sets or clears the editor flag of the record.
   void setEditor(AEffEditor* editor);
 

@@ -1,6 +1,6 @@
 // Typed resources: a resource map is a directory of files rsrc/<TYPE>/<id>.bin, TYPE spelled with its
 // first character first ('vers' 1 lives in rsrc/vers/1.bin). Open maps form one process-wide list with
-// one current map, like the resource chain the Parts expect: opening a map makes it current, a host
+// one current map, like a resource chain: opening a map makes it current, a host
 // switches the current map around calls into a plug-in (currentResourceFile / useResourceFile), and
 // lookups read the current map.
 //

@@ -20,8 +20,9 @@ constexpr float kAutomationStepLimit = 5.0f;  // parameters with fewer steps als
 
 void copyName(char* text, const char* name) {
   if (text == nullptr) return;
-  std::strncpy(text, name, kHyxNameBytes - 1);
-  text[kHyxNameBytes - 1] = 0;
+  size_t length = strnlen(name, kHyxNameBytes - 1);
+  std::memcpy(text, name, length);
+  text[length] = 0;
 }
 
 // The number at the start of a text, "%f"-like but without the locale: leading blanks, an optional sign,
@@ -44,7 +45,6 @@ CPluginBasis::CPluginBasis(HyxHostCallback host, int32_t inputCount, int32_t out
     : AudioEffectX(host, programCount, hostParameterCount),
       m_nHostParameters(hostParameterCount),
       m_nParameters(parameterCount),
-      m_nNameSlot(parameterCount),
       m_nConnectedInputs(inputCount),
       m_nConnectedOutputs(outputCount) {
   setUniqueID(uniqueId);
@@ -179,24 +179,22 @@ bool CPluginBasis::initialize() {
   return true;
 }
 
-int32_t CPluginBasis::getInChannelsConnected() {
-  int32_t count = m_entryRecord.inputCount;
-  if (count == 1) return 1;
+// A single pin counts as connected; otherwise the highest pin the host reports connected, plus one.
+int32_t CPluginBasis::highestConnectedPin(int32_t pins, bool (AudioEffect::*isConnected)(int32_t)) {
+  if (pins == 1) return 1;
   int32_t connected = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (isInputConnected(i)) connected = i + 1;
+  for (int32_t i = 0; i < pins; ++i) {
+    if ((this->*isConnected)(i)) connected = i + 1;
   }
   return connected;
 }
 
+int32_t CPluginBasis::getInChannelsConnected() {
+  return highestConnectedPin(m_entryRecord.inputCount, &AudioEffect::isInputConnected);
+}
+
 int32_t CPluginBasis::getOutChannelsConnected() {
-  int32_t count = m_entryRecord.outputCount;
-  if (count == 1) return 1;
-  int32_t connected = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (isOutputConnected(i)) connected = i + 1;
-  }
-  return connected;
+  return highestConnectedPin(m_entryRecord.outputCount, &AudioEffect::isOutputConnected);
 }
 
 bool CPluginBasis::hostChanged() {

@@ -90,6 +90,7 @@ public:
 
 protected:
   CEditorSeam* editorSeam() const;
+  int32_t highestConnectedPin(int32_t pins, bool (AudioEffect::*isConnected)(int32_t));
   // Applies a default bank text of `length` characters with its terminator; nothing unless it holds exactly
   // one bank of valid hexadecimal digits.
   void applyPresetText(const char* text, int32_t length);
@@ -98,7 +99,6 @@ protected:
 
   int32_t m_nHostParameters;
   int32_t m_nParameters;      // all parameters, host-visible ones first (m_nPrograms: AudioEffect's)
-  int32_t m_nNameSlot;          // position of the name among a program's fields (= parameter count)
   int32_t m_nProgramNameSize = 64;
   int32_t m_nBytesPerProgram = 0;
   int32_t m_nNameOffset = 0;    // byte offset of the name inside a program

@@ -15,7 +15,6 @@ public:
   explicit CBuffer(int32_t count = 0) { resize(count); }
   void resize(int32_t count) { m_entries.assign(static_cast<size_t>(count > 0 ? count : 0), P{}); }
   void set(P value) { m_entries.assign(m_entries.size(), value); }
-  int32_t size() const { return static_cast<int32_t>(m_entries.size()); }
   P& operator[](int32_t i) { return m_entries[static_cast<size_t>(i)]; }
   operator P*() { return m_entries.empty() ? nullptr : m_entries.data(); }
 
@@ -42,8 +41,6 @@ public:
       for (int32_t k = 0; k < m_nFrames; ++k) m_ppData[c][k] = value;
     }
   }
-  int32_t channels() const { return m_nChannels; }
-  int32_t frames() const { return m_nFrames; }
   T* operator[](int32_t channel) { return m_ppData[channel]; }
   operator T**() { return m_ppData; }
 

@@ -26,24 +26,29 @@ template <typename T> void CDelay<T>::setDelay(int32_t delay) {
   reset();
 }
 
-template <typename T> void CDelay<T>::writeToRingbuffer(T** source, int32_t offset, int32_t n) {
+// Copies n samples per channel between the ring at `position` (advanced, wrapping) and `buffers` at offset.
+template <typename T> void CDelay<T>::copyRing(T** buffers, int32_t offset, int32_t n, int32_t& position, bool intoRing) {
   while (n > 0) {
-    int32_t k = std::min(n, m_nRingLength - m_nWritePosition);
-    for (int32_t c = 0; c < m_nChannels; ++c) copyReal(source[c] + offset, m_ring[c] + m_nWritePosition, k);
+    int32_t k = std::min(n, m_nRingLength - position);
+    for (int32_t c = 0; c < m_nChannels; ++c) {
+      if (intoRing) {
+        copyReal(buffers[c] + offset, m_ring[c] + position, k);
+      } else {
+        copyReal(m_ring[c] + position, buffers[c] + offset, k);
+      }
+    }
     n -= k;
-    m_nWritePosition = (m_nWritePosition + k) % m_nRingLength;
+    position = (position + k) % m_nRingLength;
     offset += k;
   }
 }
 
+template <typename T> void CDelay<T>::writeToRingbuffer(T** source, int32_t offset, int32_t n) {
+  copyRing(source, offset, n, m_nWritePosition, true);
+}
+
 template <typename T> void CDelay<T>::readFromRingbuffer(T** destination, int32_t offset, int32_t n) {
-  while (n > 0) {
-    int32_t k = std::min(n, m_nRingLength - m_nReadPosition);
-    for (int32_t c = 0; c < m_nChannels; ++c) copyReal(m_ring[c] + m_nReadPosition, destination[c] + offset, k);
-    n -= k;
-    m_nReadPosition = (m_nReadPosition + k) % m_nRingLength;
-    offset += k;
-  }
+  copyRing(destination, offset, n, m_nReadPosition, false);
 }
 
 template <typename T> void CDelay<T>::processSamples(T** in, T** out, int32_t n) {

@@ -22,6 +22,8 @@ public:
   void readFromRingbuffer(T** destination, int32_t offset, int32_t n);
 
 protected:
+  void copyRing(T** buffers, int32_t offset, int32_t n, int32_t& position, bool intoRing);
+
   int32_t m_nChannels;
   int32_t m_nRingLength;
   int32_t m_nReadPosition = 0;
