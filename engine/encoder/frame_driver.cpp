@@ -62,7 +62,9 @@ void analyse(EncoderState& st)
     }
 }
 
-void encode(EncoderState& st)
+}  // namespace
+
+void encode_frame(EncoderState& st)
 {
     st.pkerror = 0;
     analyse(st);
@@ -102,6 +104,8 @@ void encode(EncoderState& st)
     std::copy(st.pkbuf, st.pkbuf + st.noutwords, st.pkbufptr);
 }
 
+namespace {
+
 uint16_t byte_pair(int low, int high) { return static_cast<uint16_t>((low & 0xFF) | (high & 0xFF) << 8); }
 
 void fill_out_list(EncoderState& st)
@@ -137,7 +141,7 @@ OSSRA_SIP ac3_enc(EncoderState& st, OSSRA_SIP sip)
     st.in_stat = st.out_stat = sip.status;
     st.ac3_in_ptr = static_cast<const ENC_PARAM_LIST*>(sip.list);
     if (st.in_stat == kStatusOk) ac3_init(st);
-    if (st.out_stat == kStatusOk) encode(st);
+    if (st.out_stat == kStatusOk) encode_frame(st);
     fill_out_list(st);
     return {kFnAnswer, st.out_stat, &st.ac3_out_list, 0};
 }

@@ -448,7 +448,7 @@ private:
 
         if ((a.skiple = in_.get(1))) {
             a.skipl = in_.get(9);
-            in_.get(8 * a.skipl);
+            for (int i = 0; i < a.skipl; ++i) a.skip_bytes.push_back(static_cast<uint8_t>(in_.get(8)));
         }
         a.side_bits = in_.pos() - start;
 

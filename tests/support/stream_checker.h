@@ -45,6 +45,7 @@ struct AudioBlock {
     int cplexpstr = 0, chexpstr[5] = {}, lfeexpstr = 0, endmant[5] = {};
     int baie = 0, snroffste = 0, csnroffst = 0, cplleake = 0, deltbaie = 0;
     int skiple = 0, skipl = 0;
+    std::vector<uint8_t> skip_bytes;
     int side_bits = 0;   // from blksw to the end of the skip field
     int mant_bits = 0;
     int end_bit = 0;     // frame position after the block's mantissas
