@@ -13,7 +13,7 @@ void unp_bsi(DecState& st)
     st.frmsizecod = bitunp_rj(st, 6);
     bitlimit(st);
     st.bsid = bitunp_rj(st, 5);
-    st.halfratecod = st.bsid <= 8 ? 0 : st.bsid == 9 ? 1 : 2;
+    st.halfratecod = st.bsid == 9 ? 1 : st.bsid == 10 ? 2 : 0;
     st.bsmod = bitunp_rj(st, 3);
     st.acmod = bitunp_rj(st, 3);
     if (st.acmod == 3 || st.acmod == 5 || st.acmod == 7) st.cmixlev = bitunp_rj(st, 2);
