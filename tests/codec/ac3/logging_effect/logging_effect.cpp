@@ -67,6 +67,9 @@ intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t val
         gControl.outputCapacity = io->outputSampleCount;
         for (int i = 0; i < 8; ++i)
             gControl.firstSamples[i] = io->inputs && io->inputs[i] && io->inputSampleCount > 0 ? io->inputs[i][0] : 0;
+        gControl.inputsNull = io->inputs == nullptr;
+        if (gControl.processedOutput > 0 && gControl.processedOutput <= kOutputBytes)
+            std::memcpy(io->outputs[0], gControl.output, size_t(gControl.processedOutput));
         *io->outputSamplesProcessed = gControl.processedOutput;
         return gControl.processAnswer;
     }

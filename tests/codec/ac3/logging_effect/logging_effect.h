@@ -24,6 +24,7 @@ struct Call {
 
 constexpr int32_t kMaxCalls = 512;
 constexpr int32_t kChunkBytes = 40;
+constexpr int32_t kOutputBytes = 8192;
 constexpr int32_t kAskHostOpcode = kHyxIdle;  // on this opcode the plug-in asks the host kHyxHostGetSampleRate
 
 struct Control {
@@ -34,6 +35,7 @@ struct Control {
     intptr_t versionAnswer = 2200;      // opcode 58
     intptr_t processAnswer = 1;         // opcode 41
     int32_t processedOutput = 0;        // stored through the record's produced-output pointer
+    uint8_t output[kOutputBytes] = {};  // the first processedOutput bytes are written to output channel 0
     intptr_t arrangementAnswer = 1;     // opcode 42
     uint8_t chunk[kChunkBytes] = {};    // handed out by opcode 23, replaced by opcode 24
     int32_t chunkSize = kChunkBytes;
@@ -50,6 +52,7 @@ struct Control {
     float firstSamples[8] = {};          // the first input sample of each channel in the last opcode 41
     int32_t inputSampleCount = -1;
     int32_t outputCapacity = -1;
+    bool inputsNull = false;
 };
 
 }  // namespace logging_effect
