@@ -40,7 +40,8 @@ intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t val
 {
     Effect* effect = effectOf(record);
     log(Dispatcher, opcode, index, value, opt, effect->instance);
-    if (opcode == gControl.throwOnOpcode) throw std::runtime_error("thrown by the test plug-in");
+    const bool fail = opcode == gControl.throwOnOpcode;
+    if (fail && opcode != kHyxClose) throw std::runtime_error("thrown by the test plug-in");
     switch (opcode) {
     case kHyxOpen:
         askHost(effect, kHyxHostGetTime);  // the instance must be known to the host from its first call on
@@ -48,6 +49,7 @@ intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t val
     case kHyxClose:
         --gControl.instancesAlive;
         delete effect;
+        if (fail) throw std::runtime_error("thrown by the test plug-in after closing");
         return 1;
     case kHyxSetSampleRate: {
         auto* info = reinterpret_cast<HyxTransportInfo*>(askHost(effect, kHyxHostGetTime));
