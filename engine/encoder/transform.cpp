@@ -15,12 +15,12 @@ using common::zsin2;
 
 void windc_e(EncoderState& st, int ch)
 {
-    windcsub(st.filtbuf, st.fftbuf, st.delaybuf[chantab[st.acmod][ch]], common::window, kBlockSamples);
+    windcsub(st.filtbuf[ch], st.fftbuf, st.delaybuf[chantab[st.acmod][ch]], common::window, kBlockSamples);
 }
 
 void winds_e(EncoderState& st, int ch)
 {
-    windssub(st.filtbuf, st.fftbuf, st.delaybufi[chantab[st.acmod][ch]], common::window, kBlockSamples);
+    windssub(st.filtbuf[ch], st.fftbuf, st.delaybufi[chantab[st.acmod][ch]], common::window, kBlockSamples);
 }
 
 // x: the new block; w: the rising half window; D: this slot's folded half of the previous block, replaced by

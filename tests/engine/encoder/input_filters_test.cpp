@@ -12,14 +12,14 @@ using namespace ossra::enc::test;
 
 namespace {
 
-// Runs `blocks` blocks of coded channel ch through the input stage; returns everything it put out.
+// Runs the input through the input stage as coded channel ch; returns everything it put out.
 std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double>& input)
 {
     std::vector<double> out;
     for (size_t b = 0; b * kBlockSamples < input.size(); ++b) {
-        hpf(st, input.data() + b * kBlockSamples, 1, st.filtbuf, ch);
-        lpf(st, st.filtbuf, ch);
-        out.insert(out.end(), st.filtbuf, st.filtbuf + kBlockSamples);
+        hpf(st, input.data() + b * kBlockSamples, 1, st.filtbuf[ch], ch);
+        lpf(st);
+        out.insert(out.end(), st.filtbuf[ch], st.filtbuf[ch] + kBlockSamples);
     }
     return out;
 }

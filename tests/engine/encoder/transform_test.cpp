@@ -19,7 +19,7 @@ namespace {
 // Both transforms of one block of coded channel ch, as the driver runs them.
 void transform_block(EncoderState& st, const std::vector<double>& x, int b, int ch, int blksw)
 {
-    std::copy(x.begin(), x.end(), st.filtbuf);
+    std::copy(x.begin(), x.end(), st.filtbuf[ch]);
     windc_e(st, ch);
     dctsc(st, blksw);
     cfft(st, blksw);

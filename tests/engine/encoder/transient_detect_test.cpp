@@ -24,11 +24,12 @@ struct Detector {
     {
         EncoderState& st = h.st;
         const int b = block++ % kBlocks;
+        std::copy(x.begin(), x.end(), st.filtbuf[0]);
         st.pcmmeansq[b][0] = ossra::common::DSPmeansq(x.data(), 1, kBlockSamples);
-        const int blksw = tr_det(st, x.data(), b, 0);
+        tr_det(st, b);
         calc_dithflgs(st, b, 0);
         last_dither = st.dithflag[b][0];
-        return {blksw, st.transflag[b][0]};
+        return {st.blksw[b][0], st.transflag[b][0]};
     }
     int last_dither = 0;
 };
