@@ -164,3 +164,39 @@ TEST(DynamicRange, LowerDialnormGivesMoreHeadroom)
     // In the clip limit, 6 x 20/288 in gain value: 20 dB.
     EXPECT_NEAR(6 * (peak11 - peak31) * kDbPerGainValue, 20.07, 0.01);
 }
+
+TEST(DynamicRange, AdvancedBlockTakesWordsAndProfilesByType)
+{
+    // dynrng: fixed words (type 255, the entry a pointer); dynrng2 unused outside 1+1; compr: a fixed word
+    // (type 255, the entry's low 16 bits); compr2: the caller's profile (type 254, the entry a pointer).
+    // Cuts, since the clip limit starts at unity gain.
+    static const int16_t fixed[6] = {-0x2000, -0x2000, -0x4000, -0x4000, -0x4000, -0x1000};
+    COMP_PL mine = comp_preset[2];
+    DRC_BLOCK drc{};
+    drc.dynrng_types = 255 | 3 << 8;
+    drc.compr_types = 255 | 254 << 8;
+    drc.dynrng = reinterpret_cast<intptr_t>(fixed);
+    drc.dynrng2 = 0;
+    drc.compr = static_cast<uint16_t>(0xF000);
+    drc.compr2 = reinterpret_cast<intptr_t>(&mine);
+    EngineHarness h(2, 0, 0, 192);
+    h.list.codingword |= 1 << 14;  // adv_drc_flag
+    h.list.comp_ptr = &drc;
+    fill_noise(h.pcm[kSlotLeft], 0.001, 5);
+    ASSERT_EQ(h.encode().status, kStatusOk);
+    EXPECT_EQ(h.st.compr2_pl, &mine);
+    EXPECT_EQ(h.st.dynrng2_pl, &comp_preset[2]);
+    EXPECT_EQ(h.st.d2comp_type, 3);
+    const auto bytes = h.frame_bytes();
+    const auto f = ossra::test::check_frame(bytes.data(), bytes.size(), {.require_block_state = false});
+    ASSERT_TRUE(f.ok());
+    const int codes[6] = {0xE0, 0xE0, 0xC0, 0xC0, 0xC0, 0xF0};
+    const int sent[6] = {1, 0, 1, 0, 0, 1};  // a word goes out where it changes (and in block 0 unless 0)
+    for (int b = 0; b < kBlocks; ++b) {
+        EXPECT_EQ(f.blocks[b].dynrnge, sent[b]) << b;
+        if (sent[b]) {
+            EXPECT_EQ(f.blocks[b].dynrng, codes[b]) << b;
+        }
+    }
+    EXPECT_EQ(f.bsi.compr, 0xF0);
+}
