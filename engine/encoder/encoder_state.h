@@ -236,6 +236,12 @@ struct EncoderState {
     int16_t pkbitptr = 0;
     int16_t pkerror = 0;     // a count check failed in this frame
     uint16_t randreg = 0;    // skip-field filler generator
+
+    // --- De-emphasis and surround phase shift (functions 7 and 15) ---
+    // Their own state: the encoder's frame functions neither read nor change it.
+    double dmphfiltvar[kSlots][2]{};      // per slot: previous output, previous input
+    double ph90dlybuf[kSlots][1280]{};    // per slot: shifter history (all), or the delay line (first 768)
+    double ph90fftbuf[2 * 1024]{};        // shifter work array; nothing kept between passes
 };
 
 }  // namespace ossra::enc

@@ -1,0 +1,24 @@
+// 2/0 rematrixing undone: the bands sent as sum and difference become left and right again.
+#include <algorithm>
+
+#include "plugins/decoder/engine/dec_state.h"
+#include "plugins/decoder/engine/dec_tables.h"
+
+namespace ossra::dec {
+
+void matrix_d(DecState& st)
+{
+    const int limit = std::min(st.endmant[0], st.endmant[1]);
+    for (int b = 0; b < st.nrematbnds; ++b) {
+        if (!st.rematflg[b]) continue;
+        const int end = std::min(rematend[b], limit);
+        for (int k = rematstart[b]; k < end; ++k) {
+            const double l = st.tc1[k];
+            const double r = st.tc2[k];
+            st.tc1[k] = l + r;
+            st.tc2[k] = l - r;
+        }
+    }
+}
+
+}  // namespace ossra::dec

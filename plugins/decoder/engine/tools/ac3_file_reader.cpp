@@ -1,0 +1,129 @@
+#include "plugins/decoder/engine/tools/ac3_file_reader.h"
+
+#include "engine/common/frame_sizes.h"
+#include "plugins/decoder/engine/decoder_engine.h"
+
+namespace ossra::dec::tools {
+
+namespace {
+
+constexpr int kCompressionLineMode = 2;
+
+// Frame length in bytes from the header at p (either byte order), or 0 when p holds no sync word.
+int frame_bytes(const uint8_t* p, size_t left, bool& swapped)
+{
+    if (left < 6) return 0;
+    if (p[0] == 0x0B && p[1] == 0x77) swapped = false;
+    else if (p[0] == 0x77 && p[1] == 0x0B) swapped = true;
+    else return 0;
+    const int code = swapped ? p[5] : p[4];
+    const int fscod = code >> 6, frmsizecod = code & 0x3F;
+    if (fscod >= common::kSampleRateCodes || frmsizecod >= common::kFrameSizeCodes) return 0;
+    return 2 * common::frmsizetab[frmsizecod][fscod];
+}
+
+}  // namespace
+
+std::vector<int> wave_slots(int acmod, int lfeon)
+{
+    static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
+    static const std::vector<int> rears[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
+    std::vector<int> order = fronts[acmod & 7];
+    if (lfeon) order.push_back(5);
+    order.insert(order.end(), rears[acmod & 7].begin(), rears[acmod & 7].end());
+    return order;
+}
+
+bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
+                   const std::function<void(const FrameSamples&)>& sink, std::string& error)
+{
+    out = StreamInfo{};
+    auto st = make_dec_state();
+    ossra_sub(*st, {kDecReset, 0, nullptr});
+
+    std::vector<uint16_t> words;
+    FrameSamples block;
+    for (auto& b : block) b.assign(1536, 0.0);
+    double* outptr[6];
+    const int16_t strides[6] = {1, 1, 1, 1, 1, 1};
+    const int16_t modifiers[6] = {};
+    bool started = false;
+
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        bool swapped = false;
+        const int len = frame_bytes(bytes.data() + pos, bytes.size() - pos, swapped);
+        if (len == 0 || pos + len > bytes.size()) {
+            ++pos;  // resynchronise on the next sync word
+            continue;
+        }
+        words.resize(len / 2);
+        for (int i = 0; i < len / 2; ++i) {
+            const uint8_t hi = bytes[pos + 2 * i + (swapped ? 1 : 0)];
+            const uint8_t lo = bytes[pos + 2 * i + (swapped ? 0 : 1)];
+            words[i] = static_cast<uint16_t>(hi << 8 | lo);
+        }
+        pos += len;
+
+        DEC_INFO_LIST info;
+        info.frame = words.data();
+        const OSSRA_SIP answer = ossra_sub(*st, {kDecInfo, 0, &info});
+        const uint16_t* info_out = static_cast<const uint16_t*>(answer.list);
+        if (!started) {
+            out.acmod = info_out[1] & 7;
+            out.lfeon = (info_out[1] >> 3) & 1;
+            out.sample_rate = common::sampleratetab[info_out[1] >> 14 < 3 ? info_out[1] >> 14 : 0];
+            started = true;
+        }
+        if (answer.status != kFrameOk) {
+            ++out.bad_frames;
+            continue;
+        }
+        const int n5_8 = info_out[3];
+        DEC_CRC_LIST crc1;
+        crc1.words = words.data() + 1;
+        crc1.nwords = static_cast<int16_t>(n5_8);
+        DEC_CRC_LIST crc2;
+        crc2.words = words.data() + n5_8 + 1;
+        crc2.nwords = static_cast<int16_t>(info_out[2] - n5_8 - 1);
+
+        // A frame that fails a check is decoded muted, so the output keeps its length and fades out.
+        int16_t request = ossra_sub(*st, {kDecCrc, 0, &crc1}).status == 0 ? 0 : -1;
+        bool ok = request == 0;
+        for (int b = 0; b < 6; ++b) {
+            if (b == 2 && request == 0 && ossra_sub(*st, {kDecCrc, 0, &crc2}).status != 0) {
+                request = -1;
+                ok = false;
+            }
+            for (int s = 0; s < 6; ++s) outptr[s] = block[s].data() + 256 * b;
+            DEC_PARAM_LIST dec;
+            dec.frame = words.data();
+            dec.pcmbufptr = outptr;
+            dec.pcmbufoff = strides;
+            dec.pcmbufmod = modifiers;
+            dec.modeword = static_cast<int16_t>(out.acmod | out.lfeon << 3 | kCompressionLineMode << 12);
+            dec.blknum = static_cast<int16_t>(b);
+            if (ossra_sub(*st, {kDecBlock, request, &dec}).status != kBlockDecoded) ok = false;
+        }
+        ok ? ++out.frames : ++out.bad_frames;
+        sink(block);
+    }
+    if (!started) {
+        error = "no AC-3 frame found";
+        return false;
+    }
+    return true;
+}
+
+bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::string& error)
+{
+    out = DecodedStream{};
+    return decode_frames(
+        bytes, out,
+        [&](const FrameSamples& frame) {
+            for (int s = 0; s < 6; ++s) out.slots[s].insert(out.slots[s].end(), frame[s].begin(), frame[s].end());
+        },
+        error);
+}
+
+}  // namespace ossra::dec::tools

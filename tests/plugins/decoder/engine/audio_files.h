@@ -1,0 +1,30 @@
+// Test helpers around files: reading bytes and WAVE files, running the ffmpeg oracle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ossra::dec::test {
+
+std::vector<uint8_t> read_bytes(const std::string& path);
+
+// Interleaved samples of a sound file, as doubles.
+struct Sound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<double> samples;
+    double at(size_t frame, int ch) const { return samples[frame * channels + ch]; }
+    size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+Sound read_sound(const std::string& path);
+// 32-bit float WAVE; with a channel map (libsndfile's channel ids) an extensible one that names the layout.
+void write_wave(const std::string& path, const Sound& sound, const std::vector<int>& channel_map = {});
+
+// Runs a shell command line; true when it exits with 0.
+bool run(const std::string& command);
+
+// The folder for files made at test time (created on first use).
+std::string work_dir();
+
+}  // namespace ossra::dec::test
