@@ -49,17 +49,7 @@ void analyse(EncoderState& st)
             calc_dithflgs(st, b, ch);
             calc_maxrfmix(st, b, ch);
         }
-        for (int ch = 0; ch < st.nchans; ++ch) {
-            const int blksw = ch < st.nfchans ? st.blksw[b][ch] : 0;  // the LFE always takes the long transform
-            windc_e(st, ch);
-            dctsc(st, blksw);
-            cfft(st, blksw);
-            dctsc2(st, blksw, b, ch);
-            winds_e(st, ch);
-            dctsc(st, blksw);
-            cfft(st, blksw);
-            dstsc2(st, blksw, b, ch);
-        }
+        for (int ch = 0; ch < st.nchans; ++ch) transform_block(st, b, ch);
         calc_dbpbcod(st, b);
         drc_calc(st, b);
     }

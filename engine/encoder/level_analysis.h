@@ -26,8 +26,11 @@ inline bool karaoke(const EncoderState& st) { return st.bsmod == 7 && st.acmod >
 
 // Peaks, mean squares, loudness and down-mixes of block b of every coded channel (filtbuf).
 void pcm_calc(EncoderState& st, int b);
+
 // The RF mono mix of block b, channel by channel; its peak once the last full-bandwidth channel is in.
 void calc_maxrfmix(EncoderState& st, int b, int ch);
+
+// Loudness and peak log values of block b after dialogue normalisation.
 void drc_calc(EncoderState& st, int b);
 
 }  // namespace ossra::enc

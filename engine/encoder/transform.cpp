@@ -13,6 +13,19 @@ using common::zcos2;
 using common::zsin1;
 using common::zsin2;
 
+void transform_block(EncoderState& st, int b, int ch)
+{
+    const int blksw = ch < st.nfchans ? st.blksw[b][ch] : 0;
+    windc_e(st, ch);
+    dctsc(st, blksw);
+    cfft(st, blksw);
+    dctsc2(st, blksw, b, ch);
+    winds_e(st, ch);
+    dctsc(st, blksw);
+    cfft(st, blksw);
+    dstsc2(st, blksw, b, ch);
+}
+
 void windc_e(EncoderState& st, int ch)
 {
     windcsub(st.filtbuf[ch], st.fftbuf, st.delaybuf[chantab[st.acmod][ch]], common::window, kBlockSamples);

@@ -17,17 +17,11 @@ using namespace ossra::enc::test;
 namespace {
 
 // Both transforms of one block of coded channel ch, as the driver runs them.
-void transform_block(EncoderState& st, const std::vector<double>& x, int b, int ch, int blksw)
+void transform(EncoderState& st, const std::vector<double>& x, int b, int ch, int blksw)
 {
     std::copy(x.begin(), x.end(), st.filtbuf[ch]);
-    windc_e(st, ch);
-    dctsc(st, blksw);
-    cfft(st, blksw);
-    dctsc2(st, blksw, b, ch);
-    winds_e(st, ch);
-    dctsc(st, blksw);
-    cfft(st, blksw);
-    dstsc2(st, blksw, b, ch);
+    if (ch < kMaxFbw) st.blksw[b][ch] = static_cast<int16_t>(blksw);
+    transform_block(st, b, ch);
 }
 
 double w512(int n) { return n < 256 ? ossra::common::window[n] : ossra::common::window[511 - n]; }
@@ -99,7 +93,7 @@ TEST(Transform, MatchesTheDirectDefinition)
     std::vector<double> prev = zeros;
     for (int b = 0; b < kBlocks; ++b) {
         SCOPED_TRACE("block " + std::to_string(b));
-        transform_block(st, steps[b].x, b, 1, steps[b].blksw);
+        transform(st, steps[b].x, b, 1, steps[b].blksw);
         const Direct d = direct(prev, steps[b].x, steps[b].blksw);
         for (int k = 0; k < 256; ++k) {
             ASSERT_NEAR(st.tc[b][1][k], d.tc[k], 1e-13) << k;
@@ -117,8 +111,8 @@ TEST(Transform, LfeKeepsSevenLongCoefficients)
     h.encode();
     EncoderState& st = h.st;
     const auto a = noise_block(5), b = noise_block(6);
-    transform_block(st, a, 0, 5, 0);
-    transform_block(st, b, 1, 5, 0);
+    transform(st, a, 0, 5, 0);
+    transform(st, b, 1, 5, 0);
     const Direct d = direct(a, b, false);
     for (int k = 0; k < kLfeBins; ++k) {
         EXPECT_NEAR(st.lfetc[1][k], d.tc[k], 1e-13) << k;
