@@ -12,7 +12,8 @@ namespace host {
 
 namespace {
 
-IHostParameter* newParameter(HostCreator& creator, HostParameter::Kind kind)
+template <HostParameter::Kind kind>
+void* newParameter(HostCreator& creator)
 {
     return (new HostParameter(kind, creator.parameterLog()))->parameter();
 }
@@ -24,12 +25,11 @@ const struct {
 } kClasses[] = {
     {cid::HostMemoryStream, [](HostCreator&) -> void* { return (new HostMemoryStream)->unknown(); }},
     {iid::IHostFileSystem, [](HostCreator&) -> void* { return static_cast<IHostFileSystem*>(new HostFileSystem); }},
-    {cid::HostListParameter, [](HostCreator& c) -> void* { return newParameter(c, HostParameter::Kind::List); }},
-    {cid::HostToggleParameter, [](HostCreator& c) -> void* { return newParameter(c, HostParameter::Kind::Toggle); }},
-    {cid::HostIntegerParameter,
-     [](HostCreator& c) -> void* { return newParameter(c, HostParameter::Kind::Integer); }},
-    {cid::HostFloatParameter, [](HostCreator& c) -> void* { return newParameter(c, HostParameter::Kind::Float); }},
-    {cid::HostStringParameter, [](HostCreator& c) -> void* { return newParameter(c, HostParameter::Kind::Text); }},
+    {cid::HostListParameter, newParameter<HostParameter::Kind::List>},
+    {cid::HostToggleParameter, newParameter<HostParameter::Kind::Toggle>},
+    {cid::HostIntegerParameter, newParameter<HostParameter::Kind::Integer>},
+    {cid::HostFloatParameter, newParameter<HostParameter::Kind::Float>},
+    {cid::HostStringParameter, newParameter<HostParameter::Kind::Text>},
     {iid::IHostSkinBuilder,
      [](HostCreator&) -> void* { return static_cast<IHostSkinBuilder*>(new HostSkinBuilder); }},
     {iid::IHostValueList,

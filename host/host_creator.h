@@ -13,6 +13,7 @@ class HostValueList;
 class HostCreator : public Korvandel::FObject, public Korvandel::IHostCreator {
 public:
     HostCreator() = default;
+    ~HostCreator() override;
     KORVANDEL_FOBJECT_REFERENCES
     Korvandel::tresult findInterface(const Korvandel::TUID& iid, void** obj) override;
 
@@ -29,8 +30,6 @@ public:
     HostValueList* values();
 
 private:
-    ~HostCreator() override;
-
     CallLog* parameterLog_ = nullptr;
     HostValueList* values_ = nullptr;
 };

@@ -22,6 +22,9 @@ namespace {
 
 const char* shown(const char* text) { return text ? text : "(null)"; }
 
+// The nearest int32 of a finite value, held to the int32 range.
+int32_t nearestInt(double v) { return int32_t(std::clamp(std::round(v), double(INT32_MIN), double(INT32_MAX))); }
+
 bool readInteger(const char* text, int32_t& value)
 {
     errno = 0;
@@ -98,7 +101,7 @@ std::string HostParameter::text() const
 int32_t HostParameter::getInt()
 {
     record("getInt()");
-    if (kind_ == Kind::Float) return int32_t(std::clamp(float_, float(INT32_MIN), float(INT32_MAX)));
+    if (kind_ == Kind::Float) return nearestInt(float_);
     return kind_ == Kind::Text ? 0 : int_;
 }
 
@@ -221,7 +224,7 @@ tresult HostParameter::setFloat(float value, int32_t flags)
     record("setFloat(%g, %d)", double(value), flags);
     if (kind_ != Kind::Float) {
         if (!std::isfinite(value)) return ResultFalse;
-        return storeInt(int32_t(std::lround(std::clamp(value, float(INT32_MIN), float(INT32_MAX)))), flags);
+        return storeInt(nearestInt(value), flags);
     }
     if (std::isnan(value)) return ResultFalse;
     float_ = std::clamp(value, floatMin_, floatMax_);

@@ -188,76 +188,68 @@ int32_t PValueContainer::parameterNameAt(int32_t index, char* buffer, int32_t ca
 
 void PValueContainer::disposeAll() { list_->disposeAll(); }
 
-IHostValueList* PValueContainer::acquireValues(IHostValueList* given)
+template <class Copy>
+int32_t PValueContainer::copyValues(IHostValueList* given, Copy&& copy)
 {
-    if (given) {
-        given->addReference();
-        return given;
+    IHostValueList* values = given;
+    if (values)
+        values->addReference();
+    else if (creator_) {
+        void* made = nullptr;
+        creator_->createObject(iid::IHostValueList, &made);
+        values = static_cast<IHostValueList*>(made);
     }
-    if (!creator_) return nullptr;
-    void* made = nullptr;
-    creator_->createObject(iid::IHostValueList, &made);
-    return static_cast<IHostValueList*>(made);
-}
-
-int32_t PValueContainer::loadValues(uint32_t group, int32_t flags, IHostValueList* given)
-{
-    IHostValueList* values = acquireValues(given);
     if (!values) return 0;
     forEachEntry(*list_, [&](PValueEntry* e) {
-        IHostParameter* p = e->parameter;
-        if (!p) return true;
-        const char* name = e->name.text();
-        switch (p->valueType()) {
-            case IHostParameter::Integer:
-            case IHostParameter::OnOff:
-                if (int32_t v = 0; values->getInt(group, name, &v)) p->setInt(v, flags);
-                break;
-            case IHostParameter::Floating:
-                if (double v = 0; values->getFloat(group, name, &v)) p->setFloat(float(v), flags);
-                break;
-            case IHostParameter::Text:
-                if (const char* text = values->getString(group, name)) p->setString(text, flags);
-                break;
-            default: break;
-        }
+        if (e->parameter) copy(*values, e->parameter, e->name.text());
         return true;
     });
     values->dropReference();
     return 1;
 }
 
-int32_t PValueContainer::saveValues(uint32_t group, IHostValueList* given)
+int32_t PValueContainer::loadValues(uint32_t group, int32_t flags, IHostValueList* given)
 {
-    IHostValueList* values = acquireValues(given);
-    if (!values) return 0;
-    forEachEntry(*list_, [&](PValueEntry* e) {
-        IHostParameter* p = e->parameter;
-        if (!p) return true;
-        const char* name = e->name.text();
+    return copyValues(given, [&](IHostValueList& values, IHostParameter* p, const char* name) {
         switch (p->valueType()) {
             case IHostParameter::Integer:
-            case IHostParameter::OnOff: values->setInt(group, name, p->getInt()); break;
-            case IHostParameter::Floating: values->setFloat(group, name, p->getFloat()); break;
+            case IHostParameter::OnOff:
+                if (int32_t v = 0; values.getInt(group, name, &v)) p->setInt(v, flags);
+                break;
+            case IHostParameter::Floating:
+                if (double v = 0; values.getFloat(group, name, &v)) p->setFloat(float(v), flags);
+                break;
+            case IHostParameter::Text:
+                if (const char* text = values.getString(group, name)) p->setString(text, flags);
+                break;
+            default: break;
+        }
+    });
+}
+
+int32_t PValueContainer::saveValues(uint32_t group, IHostValueList* given)
+{
+    return copyValues(given, [&](IHostValueList& values, IHostParameter* p, const char* name) {
+        switch (p->valueType()) {
+            case IHostParameter::Integer:
+            case IHostParameter::OnOff: values.setInt(group, name, p->getInt()); break;
+            case IHostParameter::Floating: values.setFloat(group, name, p->getFloat()); break;
             case IHostParameter::Text: {
                 int32_t size = 0;
                 p->getString(nullptr, &size);
                 if (size < 1) {
-                    values->setString(group, name, "");
+                    values.setString(group, name, "");
                     break;
                 }
                 std::vector<char> text(size_t(size), '\0');
                 p->getString(text.data(), &size);
                 text.back() = '\0';  // whatever the host wrote, the list reads a terminated text
-                values->setString(group, name, text.data());
+                values.setString(group, name, text.data());
                 break;
             }
             default: break;
         }
-        return true;
     });
-    values->dropReference();
-    return 1;
 }
 
 }  // namespace Korvandel

@@ -61,8 +61,10 @@ public:
 private:
     // A new parameter of class `kind` carrying its creation reference, or null.
     IHostParameter* create(const TUID& kind);
-    // The list to load from or save into, with one reference for the caller; null when none can be had.
-    IHostValueList* acquireValues(IHostValueList* given);
+    // Hands `copy` the list (the given one, or the host's own held for the call) with each entry's
+    // parameter and name; 0 when no list could be had, else 1.
+    template <class Copy>
+    int32_t copyValues(IHostValueList* given, Copy&& copy);
     void connect(IHostParameter* parameter, int32_t id);
     IHostParameter* keep(IHostParameter* parameter, const char* name);
 

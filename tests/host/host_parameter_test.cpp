@@ -1,9 +1,9 @@
 // The host stand-in's parameters and its store of named values.
 #include "codec/base/interface_ids.h"
-#include "codec/base/plug_controller.h"
 #include "host/host_creator.h"
 #include "host/host_parameter.h"
 #include "host/host_value_list.h"
+#include "test_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +18,6 @@ using Kind = HostParameter::Kind;
 namespace {
 
 const char* const kRates[] = {"32 kHz", "44.1 kHz", "48 kHz", nullptr};
-
-class RecordingController : public IPlugController {
-public:
-    tresult findInterface(const TUID&, void** obj) override
-    {
-        *obj = nullptr;
-        return ResultNoInterface;
-    }
-    uint32_t addReference() override { return 1; }
-    uint32_t dropReference() override { return 1; }
-    tresult parameterByName(const char*, IHostParameter** p) override
-    {
-        *p = nullptr;
-        return ResultFalse;
-    }
-    tresult parameterChanged(IHostParameter* p, int32_t id) override
-    {
-        changes.push_back({p, id});
-        return ResultOk;
-    }
-
-    std::vector<std::pair<IHostParameter*, int32_t>> changes;
-};
 
 std::string textOf(IHostParameter* p)
 {
@@ -85,7 +62,7 @@ TEST(HostParameter, ReadsAndShowsItsKindsValues)
         {Kind::Integer, "-3", ResultOk, -3, "-3"},
         {Kind::Integer, "99", ResultOk, 5, "5"},  // held to the range
         {Kind::Integer, "3x", ResultFalse, 0, "0"},
-        {Kind::Float, "1.5", ResultOk, 1, "1.50"},
+        {Kind::Float, "1.5", ResultOk, 2, "1.50"},
         {Kind::Float, "7", ResultOk, 2, "2.00"},
         {Kind::Float, "nan", ResultFalse, 0, "0.00"},
         {Kind::Text, "Main mix", ResultOk, 0, "Main mix"},
@@ -109,7 +86,7 @@ TEST(HostParameter, ReadsAndShowsItsKindsValues)
 
 TEST(HostParameter, ReportsChangesOnlyWhenAsked)
 {
-    RecordingController controller;
+    TestController controller;
     HostParameter* p = make(Kind::Toggle);
     p->connect(&controller, 100);
     EXPECT_EQ(p->getId(), 100);

@@ -8,12 +8,12 @@
 #include "host/skin_view.h"
 #include "platform/bundle.h"
 #include "temp_folder.h"
+#include "test_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 using namespace Korvandel;
 
@@ -25,8 +25,8 @@ std::string readFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A controller with named parameters of its own, counting its references.
-class NamedController : public IPlugController {
+// A controller holding the two parameters the module's description names.
+class NamedController : public TestController {
 public:
     NamedController()
     {
@@ -37,23 +37,6 @@ public:
     {
         for (auto& [name, p] : parameters) EXPECT_EQ(p->dropReference(), 0u) << name;
     }
-    tresult findInterface(const TUID&, void** obj) override
-    {
-        *obj = nullptr;
-        return ResultNoInterface;
-    }
-    uint32_t addReference() override { return uint32_t(++references); }
-    uint32_t dropReference() override { return uint32_t(--references); }
-    tresult parameterByName(const char* name, IHostParameter** p) override
-    {
-        const auto it = parameters.find(name ? name : "");
-        *p = it == parameters.end() ? nullptr : it->second;
-        return *p ? ResultOk : ResultFalse;
-    }
-    tresult parameterChanged(IHostParameter*, int32_t) override { return ResultOk; }
-
-    int32_t references = 1;
-    std::map<std::string, IHostParameter*> parameters;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "codec/base/pvalue_container.h"
 #include "host/host_creator.h"
 #include "host/host_value_list.h"
+#include "tests/host/test_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +27,6 @@ uint32_t countOf(FUnknown* object)
     return object->dropReference();
 }
 
-// A controller that only counts the changes reported to it.
-class CountingController : public IPlugController {
-public:
-    tresult findInterface(const TUID&, void** obj) override
-    {
-        *obj = nullptr;
-        return ResultNoInterface;
-    }
-    uint32_t addReference() override { return 1; }
-    uint32_t dropReference() override { return 1; }
-    tresult parameterByName(const char*, IHostParameter** p) override
-    {
-        *p = nullptr;
-        return ResultFalse;
-    }
-    tresult parameterChanged(IHostParameter*, int32_t id) override
-    {
-        changes.push_back(id);
-        return ResultOk;
-    }
-
-    std::vector<int32_t> changes;
-};
-
 class PValueContainerTest : public ::testing::Test {
 protected:
     PValueContainerTest() { creator->recordParameterCalls(&calls); }
@@ -57,7 +34,7 @@ protected:
 
     host::HostCreator* creator = new host::HostCreator;
     host::CallLog calls;
-    CountingController controller;
+    TestController controller;
 };
 
 }  // namespace
@@ -204,7 +181,7 @@ TEST_F(PValueContainerTest, SavesAndLoadsEveryValueType)
     size = sizeof text;
     empty->getString(text, &size);
     EXPECT_STREQ(text, "kept");
-    EXPECT_EQ(controller.changes, (std::vector<int32_t>{100, 101, 103, 104, 105}));  // the flag reached the setters
+    EXPECT_EQ(controller.changedIds(), (std::vector<int32_t>{100, 101, 103, 104, 105}));  // the flag reached the setters
 
     // Names the list lacks leave their parameters as they are.
     ASSERT_EQ(container.loadValues(9, 0, values), 1);
