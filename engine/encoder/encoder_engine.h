@@ -72,6 +72,22 @@ struct DRC_BLOCK {
     intptr_t compr2;
 };
 
+// Parameter list of functions 7 and 15, filled by the caller before every call. Both work from the source
+// buffers into the destination buffers (which may be the same), sample k of slot s at element k x stride[s].
+struct AUX_PARAM_LIST {
+    int16_t count;                    // 10; not read
+    const double* const* srcbufptr;   // six source pointers, one per slot
+    const int16_t* srcbufoff;         // six source strides
+    const int16_t* srcbufmod;         // six source modifiers; not read
+    int16_t zero;                     // 0; not read
+    double* const* dstbufptr;         // six destination pointers
+    const int16_t* dstbufoff;         // six destination strides
+    const int16_t* dstbufmod;         // six destination modifiers; not read
+    uint16_t modeword;                // function 7: 0-2 acmod, 12-13 fscod;
+                                      // function 15: 0-2 acmod, 3 lfeon, 4 phase shift on, 5 surround attenuation on
+    uint16_t length;                  // function 7: groups of 8 samples; function 15: passes of 768 samples
+};
+
 // Parameter list of function 16, filled by the caller before every call.
 struct ENC_PARAM_LIST {
     int16_t count;                    // 18; not read

@@ -32,12 +32,11 @@ void fill_tones(EngineHarness& h, int frame)
 TEST(CallInterface, AnswersEveryFunction)
 {
     EngineHarness h(2, 0, 0, 192);
-    for (int16_t fn : {kFnReset, kFnDeemph, kFnPhase90}) {
-        const OSSRA_SIP r = ossra_sub(h.st, {fn, 3, &h.list, 77});
-        EXPECT_EQ(r.function, kFnAnswer) << fn;
-        EXPECT_EQ(r.status, 0) << fn;
-        EXPECT_EQ(r.list, nullptr) << fn;
-    }
+    // Functions 7 and 15 read their own list: their answers are tested with them.
+    const OSSRA_SIP reset = ossra_sub(h.st, {kFnReset, 3, &h.list, 77});
+    EXPECT_EQ(reset.function, kFnAnswer);
+    EXPECT_EQ(reset.status, 0);
+    EXPECT_EQ(reset.list, nullptr);
     for (int16_t fn : {1, 6, 8, 14, 17, -1}) {
         const OSSRA_SIP r = ossra_sub(h.st, {fn, 0, &h.list, 0});
         EXPECT_EQ(r.function, -1) << fn;
