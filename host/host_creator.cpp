@@ -3,6 +3,8 @@
 #include "codec/base/interface_ids.h"
 #include "host/host_file_system.h"
 #include "host/host_memory_stream.h"
+#include "host/host_skin_builder.h"
+#include "host/host_value_list.h"
 
 using namespace Korvandel;
 
@@ -10,16 +12,46 @@ namespace host {
 
 namespace {
 
+template <HostParameter::Kind kind>
+void* newParameter(HostCreator& creator)
+{
+    return (new HostParameter(kind, creator.parameterLog()))->parameter();
+}
+
 // Each maker answers the new object as the interface its identifier names, carrying one reference.
 const struct {
     const FUID& cid;
-    void* (*make)();
+    void* (*make)(HostCreator&);
 } kClasses[] = {
-    {cid::HostMemoryStream, [] { return static_cast<void*>((new HostMemoryStream)->unknown()); }},
-    {iid::IHostFileSystem, [] { return static_cast<void*>(static_cast<IHostFileSystem*>(new HostFileSystem)); }},
+    {cid::HostMemoryStream, [](HostCreator&) -> void* { return (new HostMemoryStream)->unknown(); }},
+    {iid::IHostFileSystem, [](HostCreator&) -> void* { return static_cast<IHostFileSystem*>(new HostFileSystem); }},
+    {cid::HostListParameter, newParameter<HostParameter::Kind::List>},
+    {cid::HostToggleParameter, newParameter<HostParameter::Kind::Toggle>},
+    {cid::HostIntegerParameter, newParameter<HostParameter::Kind::Integer>},
+    {cid::HostFloatParameter, newParameter<HostParameter::Kind::Float>},
+    {cid::HostStringParameter, newParameter<HostParameter::Kind::Text>},
+    {iid::IHostSkinBuilder,
+     [](HostCreator&) -> void* { return static_cast<IHostSkinBuilder*>(new HostSkinBuilder); }},
+    {iid::IHostValueList,
+     [](HostCreator& c) -> void* {
+         IHostValueList* values = c.values();
+         values->addReference();
+         return values;
+     }},
 };
 
 }  // namespace
+
+HostCreator::~HostCreator()
+{
+    if (values_) values_->dropReference();
+}
+
+HostValueList* HostCreator::values()
+{
+    if (!values_) values_ = new HostValueList;
+    return values_;
+}
 
 tresult HostCreator::findInterface(const TUID& iid, void** obj)
 {
@@ -33,7 +65,7 @@ tresult HostCreator::createObject(const TUID& cid, void** obj)
     *obj = nullptr;
     for (const auto& c : kClasses)
         if (c.cid == cid) {
-            *obj = c.make();
+            *obj = c.make(*this);
             return ResultOk;
         }
     return ResultNoInterface;

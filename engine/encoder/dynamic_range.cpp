@@ -155,66 +155,78 @@ int16_t fmt_compr(double gain)
     return w == 0 ? static_cast<int16_t>(0xFF00) : w;                  // 0 dB is sent as -0.28 dB
 }
 
+namespace {
+
+// The words of one channel (the first, or the second of 1+1): its measurements, profiles, smoothing states
+// and limits, and the words it sends.
+struct DrcChannel {
+    const double* maxmix;
+    const double* log_loudness;
+    const COMP_PL* dynrng_pl;
+    const COMP_PL* compr_pl;
+    double &dlim_gain, &dyn_state, &dyn_gain, &clim_gain, &compr_state, &compr_gain;
+    int16_t &dlim_hold, &dyn_hold, &clim_hold, &compr_hold;
+    bool extern_dynrng, extern_compr;
+    int16_t* dynrng;
+    int16_t* dynrnge;
+    int16_t &mindynrng, &compr, &compre;
+};
+
+DrcChannel first_channel(EncoderState& st)
+{
+    return {st.maxmix, st.log_loudness, st.dynrng_pl, st.compr_pl, st.dlim_gain, st.dyn_state, st.dyn_gain,
+            st.clim_gain, st.compr_state, st.compr_gain, st.dlim_hold, st.dyn_hold, st.clim_hold, st.compr_hold,
+            st.extern_dynrng_flag != 0, st.extern_compr_flag != 0, st.dynrng, st.dynrnge, st.mindynrng, st.compr,
+            st.compre};
+}
+
+DrcChannel second_channel(EncoderState& st)
+{
+    return {st.maxmix2, st.log_loudness2, st.dynrng2_pl, st.compr2_pl, st.dlim_gain2, st.dyn_state2, st.dyn_gain2,
+            st.clim_gain2, st.compr_state2, st.compr_gain2, st.dlim_hold2, st.dyn_hold2, st.clim_hold2,
+            st.compr_hold2, st.extern_dynrng2_flag != 0, st.extern_compr2_flag != 0, st.dynrng2, st.dynrng2e,
+            st.mindynrng2, st.compr2, st.compr2e};
+}
+
+void channel_words(DrcChannel c, double maxrfmix)
+{
+    c.mindynrng = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        calc_clip_gain(c.maxmix[b], c.dlim_gain, c.dlim_hold, 1.0 / 256, 0.000125, 30);
+        if (!c.extern_dynrng) {
+            calc_drc_gain(c.log_loudness[b], c.dynrng_pl, c.dlim_gain, c.dyn_state, c.dyn_hold, c.dyn_gain);
+            c.dynrng[b] = fmt_dynrng(c.dyn_gain);
+        } else {
+            c.dynrng[b] = std::min(c.dynrng[b], fmt_dynrng(c.dlim_gain));  // the caller's words, limited
+        }
+        c.mindynrng = std::min(c.mindynrng, c.dynrng[b]);
+    }
+
+    calc_clip_gain(calc_rflev(c.maxmix, maxrfmix), c.clim_gain, c.clim_hold, 1.0 / 128, 0.0015, 5);
+    if (!c.extern_compr) {
+        double g = kFracMax;
+        for (int b = 0; b < kBlocks; ++b) {
+            calc_drc_gain(c.log_loudness[b], c.compr_pl, c.clim_gain, c.compr_state, c.compr_hold, c.compr_gain);
+            g = std::min(g, c.compr_gain);
+        }
+        c.compr = fmt_compr(g);
+    } else {
+        c.compr = std::min(c.compr, fmt_compr(c.clim_gain));
+    }
+
+    // A block sends its word where it changes (block 0 unless it is 0 dB).
+    c.dynrnge[0] = c.dynrng[0] != 0;
+    for (int b = 1; b < kBlocks; ++b) c.dynrnge[b] = c.dynrng[b] != c.dynrng[b - 1];
+    c.compre = 1;
+}
+
+}  // namespace
+
 void comp_e(EncoderState& st)
 {
     st.mindynrng = st.mindynrng2 = 0;
-    const bool dual = st.acmod == 0;
-    for (int b = 0; b < kBlocks; ++b) {
-        calc_clip_gain(st.maxmix[b], st.dlim_gain, st.dlim_hold, 1.0 / 256, 0.000125, 30);
-        if (!st.extern_dynrng_flag) {
-            calc_drc_gain(st.log_loudness[b], st.dynrng_pl, st.dlim_gain, st.dyn_state, st.dyn_hold, st.dyn_gain);
-            st.dynrng[b] = fmt_dynrng(st.dyn_gain);
-        } else {
-            st.dynrng[b] = std::min(st.dynrng[b], fmt_dynrng(st.dlim_gain));
-        }
-        st.mindynrng = std::min(st.mindynrng, st.dynrng[b]);
-        if (!dual) continue;
-        calc_clip_gain(st.maxmix2[b], st.dlim_gain2, st.dlim_hold2, 1.0 / 256, 0.000125, 30);
-        if (!st.extern_dynrng2_flag) {
-            calc_drc_gain(st.log_loudness2[b], st.dynrng2_pl, st.dlim_gain2, st.dyn_state2, st.dyn_hold2,
-                          st.dyn_gain2);
-            st.dynrng2[b] = fmt_dynrng(st.dyn_gain2);
-        } else {
-            st.dynrng2[b] = std::min(st.dynrng2[b], fmt_dynrng(st.dlim_gain2));
-        }
-        st.mindynrng2 = std::min(st.mindynrng2, st.dynrng2[b]);
-    }
-
-    calc_clip_gain(calc_rflev(st.maxmix, st.maxrfmix), st.clim_gain, st.clim_hold, 1.0 / 128, 0.0015, 5);
-    if (!st.extern_compr_flag) {
-        double g = kFracMax;
-        for (int b = 0; b < kBlocks; ++b) {
-            calc_drc_gain(st.log_loudness[b], st.compr_pl, st.clim_gain, st.compr_state, st.compr_hold,
-                          st.compr_gain);
-            g = std::min(g, st.compr_gain);
-        }
-        st.compr = fmt_compr(g);
-    } else {
-        st.compr = std::min(st.compr, fmt_compr(st.clim_gain));
-    }
-    if (dual) {
-        calc_clip_gain(calc_rflev(st.maxmix2, st.maxrfmix), st.clim_gain2, st.clim_hold2, 1.0 / 128, 0.0015, 5);
-        if (!st.extern_compr2_flag) {
-            double g = kFracMax;
-            for (int b = 0; b < kBlocks; ++b) {
-                calc_drc_gain(st.log_loudness2[b], st.compr2_pl, st.clim_gain2, st.compr_state2, st.compr_hold2,
-                              st.compr_gain2);
-                g = std::min(g, st.compr_gain2);
-            }
-            st.compr2 = fmt_compr(g);
-        } else {
-            st.compr2 = std::min(st.compr2, fmt_compr(st.clim_gain2));
-        }
-    }
-
-    st.dynrnge[0] = st.dynrng[0] != 0;
-    for (int b = 1; b < kBlocks; ++b) st.dynrnge[b] = st.dynrng[b] != st.dynrng[b - 1];
-    st.compre = 1;
-    if (dual) {
-        st.dynrng2e[0] = st.dynrng2[0] != 0;
-        for (int b = 1; b < kBlocks; ++b) st.dynrng2e[b] = st.dynrng2[b] != st.dynrng2[b - 1];
-        st.compr2e = 1;
-    }
+    channel_words(first_channel(st), st.maxrfmix);
+    if (st.acmod == 0) channel_words(second_channel(st), st.maxrfmix);
 }
 
 }  // namespace ossra::enc

@@ -76,7 +76,7 @@ struct EncoderState {
     int16_t encinfo_bit = 7;
 
     // --- Input filters and channel delay ---
-    double filtbuf[kBlockSamples]{};
+    double filtbuf[kMaxChans][kBlockSamples]{};  // the current block of every coded channel
     double hpfval[kMaxChans]{};
     double bwlpfval[kMaxFbw][12]{};
     double lfeval[16]{};
@@ -85,7 +85,7 @@ struct EncoderState {
     int16_t dly_out_ptr[kSlots]{};
 
     // --- Transient detection, block switching, dither ---
-    double trhpfbuf[kBlockSamples]{};
+    double trhpfbuf[kMaxFbw][kBlockSamples]{};
     double trhpfval[kMaxFbw][8]{};
     double trpeak[kMaxFbw][18]{};  // three rows of six: whole block, halves, quarters
     double trprevsumsq[kMaxFbw]{};
@@ -112,7 +112,7 @@ struct EncoderState {
     int16_t frame_maxpcm[kSlots]{};
     double loudness_chan[kMaxFbw]{};
     double lwfstate[kMaxFbw][4]{};
-    double lwfbuf[kBlockSamples]{};
+    double lwfbuf[kMaxFbw][kBlockSamples]{};
     double dmixLt[kBlockSamples]{}, dmixRt[kBlockSamples]{}, dmixLo[kBlockSamples]{}, dmixRo[kBlockSamples]{};
     double dmixLk[kBlockSamples]{}, dmixRk[kBlockSamples]{};
     double lastmaxmix = 0;

@@ -26,7 +26,8 @@ namespace {
 
 constexpr double kSilence = 0.0;  // what a slot without a buffer reads
 
-// Filters, levels, transient detection and both transforms of every block and coded channel.
+// Filters, levels, transient detection and both transforms of every block and coded channel. Each stage
+// runs over all channels of the block before the next, in channel order where channels share a sum.
 void analyse(EncoderState& st)
 {
     for (int b = 0; b < kBlocks; ++b) {
@@ -38,25 +39,17 @@ void analyse(EncoderState& st)
                 src += b * kBlockSamples * stride;
             else
                 src = &kSilence, stride = 0;
-            hpf(st, src, stride, st.filtbuf, ch);
-            lpf(st, st.filtbuf, ch);
-            pcm_calc(st, st.filtbuf, b, ch);
-            int blksw = 0;  // the LFE always takes the long transform
-            if (ch < st.nfchans) {
-                calcgainrng(st, b, ch);
-                blksw = tr_det(st, st.filtbuf, b, ch);
-                calc_dithflgs(st, b, ch);
-                calc_maxrfmix(st, b, ch);
-            }
-            windc_e(st, ch);
-            dctsc(st, blksw);
-            cfft(st, blksw);
-            dctsc2(st, blksw, b, ch);
-            winds_e(st, ch);
-            dctsc(st, blksw);
-            cfft(st, blksw);
-            dstsc2(st, blksw, b, ch);
+            hpf(st, src, stride, st.filtbuf[ch], ch);
         }
+        lpf(st);
+        pcm_calc(st, b);
+        for (int ch = 0; ch < st.nfchans; ++ch) calcgainrng(st, b, ch);
+        tr_det(st, b);
+        for (int ch = 0; ch < st.nfchans; ++ch) {
+            calc_dithflgs(st, b, ch);
+            calc_maxrfmix(st, b, ch);
+        }
+        for (int ch = 0; ch < st.nchans; ++ch) transform_block(st, b, ch);
         calc_dbpbcod(st, b);
         drc_calc(st, b);
     }

@@ -207,6 +207,13 @@ void pack_phase_correction(EncoderState& st, int blk)
     pack_zeros(st, 8 * st.skipdatal[blk] - (pack_position(st) - start));
 }
 
+// Next generated filler byte: the top byte of randreg after one step.
+int next_filler_byte(EncoderState& st)
+{
+    st.randreg = static_cast<uint16_t>(st.randreg * 0xBB75u);  // x -17547, modulo 2^16
+    return st.randreg >> 8;
+}
+
 void pack_skip_field(EncoderState& st, int blk)
 {
     bitpac_rj(st, st.skiple[blk], 1);
@@ -224,12 +231,6 @@ void pack_skip_field(EncoderState& st, int blk)
 }
 
 }  // namespace
-
-int next_filler_byte(EncoderState& st)
-{
-    st.randreg = static_cast<uint16_t>(st.randreg * 0xBB75u);  // x -17547, modulo 2^16
-    return st.randreg >> 8;
-}
 
 void xcall(EncoderState& st, int blk)
 {

@@ -22,7 +22,4 @@ void auxdat_e(EncoderState& st);
 // CRC1 over the first five-eighths after the sync word, CRC2 over the rest, both so that the frame checks.
 void crc_e(EncoderState& st);
 
-// Next generated skip-field filler byte (top byte of randreg after one step).
-int next_filler_byte(EncoderState& st);
-
 }  // namespace ossra::enc

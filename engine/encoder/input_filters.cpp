@@ -43,15 +43,22 @@ void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, in
     for (int i = 0; i < count; ++i) dst[i * dst_stride] = gain * src[i * src_stride];
 }
 
-void lpf(EncoderState& st, double* buf, int ch)
+void lpf(EncoderState& st)
 {
-    const bool fbw = ch < st.nfchans;
     // The LFE low-pass delays the LFE about as much as the ring delays the other channels.
-    if (st.acmod >= 3 && (fbw || !st.lfelpfon)) chan_delay(st, buf, ch);
-    if (fbw && st.bwlpfon)
-        biquad(buf, 1, buf, 1, st.bwlpfval[ch], bwlpfcoef[st.audbwcod - 3], 3, kBlockSamples);
-    else if (!fbw && st.lfelpfon)
-        biquad(buf, 1, buf, 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
+    if (st.acmod >= 3)
+        for (int ch = 0; ch < st.nchans; ++ch)
+            if (ch < st.nfchans || !st.lfelpfon) chan_delay(st, st.filtbuf[ch], ch);
+    if (st.bwlpfon) {
+        double* bufs[kMaxFbw];
+        double* states[kMaxFbw];
+        for (int ch = 0; ch < st.nfchans; ++ch) bufs[ch] = st.filtbuf[ch], states[ch] = st.bwlpfval[ch];
+        biquad_multi(bufs, bufs, states, bwlpfcoef[st.audbwcod - 3], 3, st.nfchans, kBlockSamples);
+    }
+    if (st.lfeon && st.lfelpfon) {
+        double* lfe = st.filtbuf[st.nfchans];
+        biquad(lfe, 1, lfe, 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
+    }
 }
 
 void chan_delay(EncoderState& st, double* buf, int ch)
@@ -75,26 +82,49 @@ void chan_delay(EncoderState& st, double* buf, int ch)
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count)
 {
-    for (int sec = 0; sec < sections; ++sec) {
-        const double* c = coef + 5 * sec;
-        double* s = state + 4 * sec;
-        double y1 = s[0], y2 = s[1], x1 = s[2], x2 = s[3];
-        const double* in = sec == 0 ? src : dst;
-        const int in_stride = sec == 0 ? src_stride : dst_stride;
-        for (int i = 0; i < count; ++i) {
-            const double x = in[i * in_stride];
-            // The halved middle coefficients are doubled again here; the order of the sum is the result.
-            const double y = 2 * (-y1 * c[0]) - y2 * c[1] + x * c[2] + 2 * (x1 * c[3]) + x2 * c[4];
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            dst[i * dst_stride] = y;
+    for (int i = 0; i < count; ++i) {
+        double x = src[i * src_stride];
+        for (int sec = 0; sec < sections; ++sec) x = biquad_step(x, state + 4 * sec, coef + 5 * sec);
+        dst[i * dst_stride] = x;
+    }
+}
+
+namespace {
+
+// Channels and sections fixed at compile time, so that the states can stay in registers and every
+// channel's and section's recurrence can run alongside the others.
+template <int Sections>
+void biquad_channels(const double* const* src, double* const* dst, double* const* state, const double* coef,
+                     int channels, int count)
+{
+    double s[kMaxChans][Sections][4];
+    for (int c = 0; c < channels; ++c)
+        for (int sec = 0; sec < Sections; ++sec)
+            for (int j = 0; j < 4; ++j) s[c][sec][j] = state[c][4 * sec + j];
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            double x = src[c][i];
+            for (int sec = 0; sec < Sections; ++sec) x = biquad_step(x, s[c][sec], coef + 5 * sec);
+            dst[c][i] = x;
         }
-        s[0] = y1;
-        s[1] = y2;
-        s[2] = x1;
-        s[3] = x2;
+    }
+    for (int c = 0; c < channels; ++c)
+        for (int sec = 0; sec < Sections; ++sec)
+            for (int j = 0; j < 4; ++j) state[c][4 * sec + j] = s[c][sec][j];
+}
+
+}  // namespace
+
+void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
+                  int sections, int channels, int count)
+{
+    switch (sections) {
+    case 1: biquad_channels<1>(src, dst, state, coef, channels, count); break;
+    case 2: biquad_channels<2>(src, dst, state, coef, channels, count); break;
+    case 3: biquad_channels<3>(src, dst, state, coef, channels, count); break;
+    default:
+        for (int c = 0; c < channels; ++c) biquad(src[c], 1, dst[c], 1, state[c], coef, sections, count);
+        break;
     }
 }
 

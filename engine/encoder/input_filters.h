@@ -17,8 +17,8 @@ void hpfsamps(const double* src, int src_stride, double* dst, int dst_stride, in
               double* state);
 void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain);
 
-// Delay and low-pass of coded channel ch, in place on a 256-sample block.
-void lpf(EncoderState& st, double* buf, int ch);
+// Delay and low-pass of the block of every coded channel, in place on filtbuf.
+void lpf(EncoderState& st);
 
 // 380 samples of delay through the slot's ring, in place.
 void chan_delay(EncoderState& st, double* buf, int ch);
@@ -26,6 +26,22 @@ void chan_delay(EncoderState& st, double* buf, int ch);
 // Cascade of second-order sections: the first reads src, the others run in place on dst.
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count);
+
+// The same cascade over several channels at once (same coefficients, unit strides): channel c reads
+// src[c] and writes dst[c] with its own state; the channels' recurrences overlap in the processor.
+void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
+                  int sections, int channels, int count);
+
+// One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
+inline double biquad_step(double x, double* s, const double* c)
+{
+    const double y = 2 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2 * (s[2] * c[3]) + s[3] * c[4];
+    s[3] = s[2];
+    s[2] = x;
+    s[1] = s[0];
+    s[0] = y;
+    return y;
+}
 
 // First-order section y[n] = b0 x[n] + b1 x[n-1] - a1 y[n-1]; coef a1, b0, b1; state y1, x1.
 void polezero(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,

@@ -104,19 +104,27 @@ void downmix(EncoderState& st, const double* x, int slot)
 
 }  // namespace
 
-void pcm_calc(EncoderState& st, const double* buf, int b, int ch)
+void pcm_calc(EncoderState& st, int b)
 {
-    const int slot = chantab[st.acmod][ch];
-    const double p = 2 * DSPmaxabs(buf, 1, kBlockSamples);  // doubled: undoes the input scaling
-    st.maxpcm[b][ch] = std::max(p, st.lastmaxpcm[ch]);      // the 512 samples the block's transform covers
-    st.lastmaxpcm[ch] = p;
-    st.pcmmeansq[b][ch] = DSPmeansq(buf, 1, kBlockSamples);
-    st.frame_maxpcm[slot] = std::max(st.frame_maxpcm[slot], DSPf2s(st.maxpcm[b][ch]));
-    if (ch >= st.nfchans) return;
+    // Loudness weighting of every full-bandwidth channel at once.
+    const double* in[kMaxFbw];
+    double* out[kMaxFbw];
+    double* state[kMaxFbw];
+    for (int ch = 0; ch < st.nfchans; ++ch) in[ch] = st.filtbuf[ch], out[ch] = st.lwfbuf[ch], state[ch] = st.lwfstate[ch];
+    biquad_multi(in, out, state, lwfcoef[st.fscod], 1, st.nfchans, kBlockSamples);
 
-    biquad(buf, 1, st.lwfbuf, 1, st.lwfstate[ch], lwfcoef[st.fscod], 1, kBlockSamples);
-    st.loudness_chan[ch] = DSPmeansq(st.lwfbuf, 1, kBlockSamples);
-    if (st.acmod >= 3) downmix(st, buf, slot);
+    for (int ch = 0; ch < st.nchans; ++ch) {
+        const double* buf = st.filtbuf[ch];
+        const int slot = chantab[st.acmod][ch];
+        const double p = 2 * DSPmaxabs(buf, 1, kBlockSamples);  // doubled: undoes the input scaling
+        st.maxpcm[b][ch] = std::max(p, st.lastmaxpcm[ch]);      // the 512 samples the block's transform covers
+        st.lastmaxpcm[ch] = p;
+        st.pcmmeansq[b][ch] = DSPmeansq(buf, 1, kBlockSamples);
+        st.frame_maxpcm[slot] = std::max(st.frame_maxpcm[slot], DSPf2s(st.maxpcm[b][ch]));
+        if (ch >= st.nfchans) continue;
+        st.loudness_chan[ch] = DSPmeansq(st.lwfbuf[ch], 1, kBlockSamples);
+        if (st.acmod >= 3) downmix(st, buf, slot);
+    }
 }
 
 void calc_maxrfmix(EncoderState& st, int b, int ch)
@@ -127,9 +135,9 @@ void calc_maxrfmix(EncoderState& st, int b, int ch)
     }
     const double k = monomixcoef[chantab[st.acmod][ch]];
     if (ch == 0)
-        scale(st.filtbuf, st.rfmixbuf, k);
+        scale(st.filtbuf[ch], st.rfmixbuf, k);
     else
-        accumulate(st.filtbuf, st.rfmixbuf, k);
+        accumulate(st.filtbuf[ch], st.rfmixbuf, k);
     if (ch != st.nfchans - 1) return;
 
     polezero(st.rfmixbuf, 1, st.rfmixbuf, 1, st.premphval, premphcoeftab[st.fscod], kBlockSamples);

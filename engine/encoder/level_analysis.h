@@ -24,8 +24,13 @@ extern const int16_t rightchnum[8];
 // Karaoke service: its loudness counts left and right only, and its down-mix adds every channel.
 inline bool karaoke(const EncoderState& st) { return st.bsmod == 7 && st.acmod >= 2; }
 
-void pcm_calc(EncoderState& st, const double* buf, int b, int ch);
+// Peaks, mean squares, loudness and down-mixes of block b of every coded channel (filtbuf).
+void pcm_calc(EncoderState& st, int b);
+
+// The RF mono mix of block b, channel by channel; its peak once the last full-bandwidth channel is in.
 void calc_maxrfmix(EncoderState& st, int b, int ch);
+
+// Loudness and peak log values of block b after dialogue normalisation.
 void drc_calc(EncoderState& st, int b);
 
 }  // namespace ossra::enc

@@ -1,6 +1,7 @@
 #include "engine/encoder/param_parse.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/common/frame_sizes.h"
 #include "engine/encoder/dynamic_range.h"
@@ -15,27 +16,35 @@ constexpr int kReservedFrameWords = 2000;  // frame size the table gives reserve
 
 int bits(unsigned word, int first, int count) { return static_cast<int>(word >> first & ((1u << count) - 1)); }
 
+// Any array of the state to zero (all-zero bits are 0.0 as well).
+template <class Array>
+void zero(Array& a)
+{
+    std::memset(&a, 0, sizeof a);
+}
+
 void one_time_init(EncoderState& st)
 {
     st.prevdbpbcod = 0;
     st.snroff_avg = 0.234375;
-    std::fill(&st.delaybuf[0][0], &st.delaybuf[0][0] + sizeof st.delaybuf / sizeof(double), 0.0);
-    std::fill(&st.delaybufi[0][0], &st.delaybufi[0][0] + sizeof st.delaybufi / sizeof(double), 0.0);
-    std::fill(std::begin(st.hpfval), std::end(st.hpfval), 0.0);
-    std::fill(&st.chan_dly_buf[0][0], &st.chan_dly_buf[0][0] + sizeof st.chan_dly_buf / sizeof(double), 0.0);
+    zero(st.delaybuf);
+    zero(st.delaybufi);
+    zero(st.hpfval);
+    zero(st.chan_dly_buf);
+    // Writing from 255 and reading from 635 delays every slot by exactly 380 samples.
     std::fill(std::begin(st.dly_in_ptr), std::end(st.dly_in_ptr), int16_t{255});
     std::fill(std::begin(st.dly_out_ptr), std::end(st.dly_out_ptr), int16_t{kDelayRing - 1});
-    std::fill(std::begin(st.lastmaxpcm), std::end(st.lastmaxpcm), 0.0);
+    zero(st.lastmaxpcm);
     st.lastmaxmix = 0;
-    std::fill(&st.bwlpfval[0][0], &st.bwlpfval[0][0] + sizeof st.bwlpfval / sizeof(double), 0.0);
-    std::fill(std::begin(st.lfeval), std::end(st.lfeval), 0.0);
-    std::fill(&st.trhpfval[0][0], &st.trhpfval[0][0] + sizeof st.trhpfval / sizeof(double), 0.0);
-    std::fill(&st.trpeak[0][0], &st.trpeak[0][0] + sizeof st.trpeak / sizeof(double), 0.0);
-    std::fill(std::begin(st.trprevsumsq), std::end(st.trprevsumsq), 0.0);
-    std::fill(std::begin(st.disabldith), std::end(st.disabldith), int16_t{0});
-    std::fill(&st.lwfstate[0][0], &st.lwfstate[0][0] + sizeof st.lwfstate / sizeof(double), 0.0);
-    std::fill(std::begin(st.premphval), std::end(st.premphval), 0.0);
-    std::fill(std::begin(st.prevrematflg), std::end(st.prevrematflg), int16_t{0});
+    zero(st.bwlpfval);
+    zero(st.lfeval);
+    zero(st.trhpfval);
+    zero(st.trpeak);
+    zero(st.trprevsumsq);
+    zero(st.disabldith);
+    zero(st.lwfstate);
+    zero(st.premphval);
+    zero(st.prevrematflg);
     st.dyn_gain = st.dyn_gain2 = st.compr_gain = st.compr_gain2 = 0;
     st.dlim_gain = st.dlim_gain2 = st.clim_gain = st.clim_gain2 = 0;
     st.dyn_state = st.dyn_state2 = st.compr_state = st.compr_state2 = 1.0;
@@ -225,15 +234,15 @@ void parse(EncoderState& st)
     // A refused frame sends nothing, so it takes no bit of the message either.
     if (st.altbsienable && st.out_stat == kStatusOk) next_encinfo(st);
 
-    std::fill(std::begin(st.frame_maxpcm), std::end(st.frame_maxpcm), int16_t{0});
+    zero(st.frame_maxpcm);
     st.mindynms = st.mindynms2 = 0x7FFF;
 
     // A channel that returns later starts its transform from silence.
     const unsigned used = chanetab[st.acmod + 8 * st.lfeon];
     for (int s = 0; s < kSlots; ++s) {
         if (used & (0x8000u >> s)) continue;
-        std::fill(std::begin(st.delaybuf[s]), std::end(st.delaybuf[s]), 0.0);
-        std::fill(std::begin(st.delaybufi[s]), std::end(st.delaybufi[s]), 0.0);
+        zero(st.delaybuf[s]);
+        zero(st.delaybufi[s]);
     }
 }
 

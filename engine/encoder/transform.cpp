@@ -13,14 +13,27 @@ using common::zcos2;
 using common::zsin1;
 using common::zsin2;
 
+void transform_block(EncoderState& st, int b, int ch)
+{
+    const int blksw = ch < st.nfchans ? st.blksw[b][ch] : 0;
+    windc_e(st, ch);
+    dctsc(st, blksw);
+    cfft(st, blksw);
+    dctsc2(st, blksw, b, ch);
+    winds_e(st, ch);
+    dctsc(st, blksw);
+    cfft(st, blksw);
+    dstsc2(st, blksw, b, ch);
+}
+
 void windc_e(EncoderState& st, int ch)
 {
-    windcsub(st.filtbuf, st.fftbuf, st.delaybuf[chantab[st.acmod][ch]], common::window, kBlockSamples);
+    windcsub(st.filtbuf[ch], st.fftbuf, st.delaybuf[chantab[st.acmod][ch]], common::window, kBlockSamples);
 }
 
 void winds_e(EncoderState& st, int ch)
 {
-    windssub(st.filtbuf, st.fftbuf, st.delaybufi[chantab[st.acmod][ch]], common::window, kBlockSamples);
+    windssub(st.filtbuf[ch], st.fftbuf, st.delaybufi[chantab[st.acmod][ch]], common::window, kBlockSamples);
 }
 
 // x: the new block; w: the rising half window; D: this slot's folded half of the previous block, replaced by

@@ -7,6 +7,10 @@
 
 namespace ossra::enc {
 
+// Both transforms of block b of coded channel ch from filtbuf[ch], by its block-switch flag (the LFE always
+// takes the long transform).
+void transform_block(EncoderState& st, int b, int ch);
+
 // Fold filtbuf with the slot's previous half into fftbuf, for the cosine / the sine transform.
 void windc_e(EncoderState& st, int ch);
 void winds_e(EncoderState& st, int ch);

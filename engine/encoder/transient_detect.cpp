@@ -35,17 +35,14 @@ bool attack(const double* peak, const double* thresh)
     return false;
 }
 
-}  // namespace
-
-int16_t tr_det(EncoderState& st, const double* buf, int b, int ch)
+// Flags of one channel from its high-passed block.
+void detect(EncoderState& st, int b, int ch)
 {
     const double ms = st.pcmmeansq[b][ch];
-    biquad(buf, 1, st.trhpfbuf, 1, st.trhpfval[ch], trhpfcoef[st.fscod], 2, kBlockSamples);
-
     double* peak = st.trpeak[ch];
     double* halves = peak + 6;
     double* quarters = peak + 12;
-    for (int q = 0; q < 4; ++q) quarters[2 + q] = DSPmaxabs(st.trhpfbuf + 64 * q, 1, 64);
+    for (int q = 0; q < 4; ++q) quarters[2 + q] = DSPmaxabs(st.trhpfbuf[ch] + 64 * q, 1, 64);
     halves[2] = quarters[3] > quarters[2] ? quarters[3] : quarters[2];
     halves[3] = quarters[5] > quarters[4] ? quarters[5] : quarters[4];
     peak[2] = halves[3] > halves[2] ? halves[3] : halves[2];
@@ -62,10 +59,22 @@ int16_t tr_det(EncoderState& st, const double* buf, int b, int ch)
     halves[1] = halves[3];
     quarters[0] = quarters[4];
     quarters[1] = quarters[5];
-
     st.transflag[b][ch] = transflag;
     st.blksw[b][ch] = blksw;
-    return blksw;
+}
+
+}  // namespace
+
+void tr_det(EncoderState& st, int b)
+{
+    // The high-pass of every full-bandwidth channel at once.
+    const double* in[kMaxFbw];
+    double* out[kMaxFbw];
+    double* state[kMaxFbw];
+    for (int ch = 0; ch < st.nfchans; ++ch)
+        in[ch] = st.filtbuf[ch], out[ch] = st.trhpfbuf[ch], state[ch] = st.trhpfval[ch];
+    biquad_multi(in, out, state, trhpfcoef[st.fscod], 2, st.nfchans, kBlockSamples);
+    for (int ch = 0; ch < st.nfchans; ++ch) detect(st, b, ch);
 }
 
 void calc_dithflgs(EncoderState& st, int b, int ch)

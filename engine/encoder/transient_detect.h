@@ -9,8 +9,9 @@ namespace ossra::enc {
 // High-pass per fscod, two sections (a1/2, a2, b0, b1/2, b2).
 extern const double trhpfcoef[3][10];
 
-// Sets transflag[b][ch] and returns blksw[b][ch] for the block in buf; reads pcmmeansq[b][ch].
-int16_t tr_det(EncoderState& st, const double* buf, int b, int ch);
+// Sets transflag[b][ch] and blksw[b][ch] of every full-bandwidth channel from its block in filtbuf;
+// reads pcmmeansq[b][ch].
+void tr_det(EncoderState& st, int b);
 
 // Dither off in a switched block and in the block after it.
 void calc_dithflgs(EncoderState& st, int b, int ch);

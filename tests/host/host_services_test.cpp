@@ -46,7 +46,7 @@ TEST(HostCreator, MakesTheServicesTheModuleAsksFor)
     EXPECT_EQ(files->dropReference(), 0u);
 
     out = &out;
-    EXPECT_EQ(creator->createObject(cid::HostToggleParameter, &out), ResultNoInterface);
+    EXPECT_EQ(creator->createObject(cid::AC3FileHandler, &out), ResultNoInterface);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(creator->dropReference(), 0u);
 }

@@ -144,7 +144,9 @@ int main(int argc, char** argv)
     const int fscod = sample_rate_code(info.samplerate);
     const int rate = rate_index(o.kbps);
 
-    FILE* out = std::fopen(o.out, "wb");
+    // Written aside and renamed at the end, so that a failure leaves no half-written output.
+    const std::string partial = std::string(o.out) + ".part";
+    FILE* out = std::fopen(partial.c_str(), "wb");
     if (!out) fail(std::string(o.out) + ": " + std::strerror(errno));
 
     auto state = enc::new_encoder_state();
@@ -189,7 +191,7 @@ int main(int argc, char** argv)
         engine_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (r.status != 0) {
             std::fclose(out);
-            std::remove(o.out);
+            std::remove(partial.c_str());
             fail(std::string("frame ") + std::to_string(frames) + " refused (status " + std::to_string(r.status) +
                  ": " + status_text(r.status) + ")");
         }
@@ -203,8 +205,8 @@ int main(int argc, char** argv)
         ++frames;
     }
     sf_close(in);
-    if (std::fclose(out) != 0) {
-        std::remove(o.out);
+    if (std::fclose(out) != 0 || std::rename(partial.c_str(), o.out) != 0) {
+        std::remove(partial.c_str());
         fail(std::string(o.out) + ": write failed");
     }
     const double audio_seconds = frames * double(kFrame) / info.samplerate;

@@ -1,6 +1,7 @@
-// Bit reader over the frame's words, most significant bit first. Reads never leave the frame: past its last
-// word the reader delivers zero bits.
+// Bit reader over the frame's words, most significant bit first; the reads themselves are inline in
+// dec_state.h.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/common/frame_sizes.h"
 #include "plugins/decoder/engine/dec_state.h"
@@ -9,13 +10,16 @@ namespace ossra::dec {
 
 namespace {
 
-// Data word i of the frame.
-uint32_t fetch(const DecState& st, int i)
+// Copies data words [from, to) of the caller's frame and clears the three words after them.
+void copy_words(DecState& st, int from, int to)
 {
-    if (i >= st.pkframewords) return 0;
-    if (st.pkwrdsz == 16) return st.pkbufptr[i];
-    // 8 data bits per buffer word, in its upper byte.
-    return (st.pkbufptr[2 * i] & 0xFF00u) | (st.pkbufptr[2 * i + 1] >> 8);
+    for (int i = from; i < to; ++i) {
+        st.pkbuf[i] = st.pkwrdsz == 16 ? st.pkbufptr[i]
+                                       // 8 data bits in the upper byte of each buffer word
+                                       : static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
+    }
+    for (int i = to; i < to + 3; ++i) st.pkbuf[i] = 0;
+    st.pkframewords = to;
 }
 
 }  // namespace
@@ -26,32 +30,15 @@ void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code
     st.pkbufptr = frame;
     st.pkwrdsz = pkwrdszary[(wordsize_code >> 14) & 3];
     // No data bits per word: the reader cannot advance, so it sees an empty frame.
-    st.pkframewords = st.pkwrdsz == 0 ? 0 : kMinFrameWords;
+    copy_words(st, 0, st.pkwrdsz == 0 ? 0 : kHeaderWords);
     st.pk = {0, std::clamp(bitptr, 0, 15)};
 }
 
 void bitlimit(DecState& st)
 {
     if (st.pkwrdsz == 0) return;
-    if (st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes)
-        st.pkframewords = common::frmsizetab[st.frmsizecod][st.fscod];
-}
-
-int bitunp_rj(DecState& st, int n)
-{
-    if (n == 0) return 0;
-    const uint32_t window = (fetch(st, st.pk.word) << 16 | fetch(st, st.pk.word + 1)) << st.pk.bit;
-    st.pk.bit += n;
-    if (st.pk.bit >= 16) {
-        st.pk.bit -= 16;
-        ++st.pk.word;
-    }
-    return static_cast<int>(window >> (32 - n));
-}
-
-int16_t bitunp_lj(DecState& st, int n)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(bitunp_rj(st, n) << (16 - n)));
+    const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
+    copy_words(st, kHeaderWords, sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords);
 }
 
 void bitskip(DecState& st, int n)

@@ -16,6 +16,8 @@ inline constexpr int kCplSubbands = 18;
 inline constexpr int kMaxSegments = 8;   // delta bit-allocation segments
 inline constexpr int kLfeBins = 7;
 inline constexpr int kMinFrameWords = 64;  // the smallest frame: bounds the reader while the size is unknown
+inline constexpr int kMaxFrameWords = 1920;
+inline constexpr int kHeaderWords = 4;     // what the reader needs to learn the frame's length
 
 // A reader position: word index into the frame and bits of that word already consumed.
 struct BitPos {
@@ -47,11 +49,13 @@ struct DeltaSegments {
 };
 
 struct DecState {
-    // Bit reader.
+    // Bit reader. The frame's data words are copied into pkbuf once its length is known, followed by zero
+    // words, so reads need no bounds test: the position never passes pkframewords + 1.
     const uint16_t* pkbufptr = nullptr;
     int pkwrdsz = 16;
-    int pkframewords = kMinFrameWords;  // data words the reader may read
+    int pkframewords = kHeaderWords;
     BitPos pk;
+    uint16_t pkbuf[kMaxFrameWords + 3] = {};
 
     // Sync information and BSI.
     int syncword = 0, crc1 = 0, fscod = 0, frmsizecod = 0, bsid = 0, halfratecod = 0, bsmod = 0, acmod = 0;
@@ -125,12 +129,33 @@ struct DecState {
     int pcmbufoff[kSlots] = {};
 };
 
-// Bit reader (bit_reader.cpp).
+// Bit reader (bit_reader.cpp). Past the frame's last word it delivers zero bits.
 void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code);
-int bitunp_rj(DecState& st, int n);      // n bits, right-justified (unsigned)
-int16_t bitunp_lj(DecState& st, int n);  // n bits at the top of a 16-bit word
 void bitskip(DecState& st, int n);
 void bitlimit(DecState& st);  // bounds the reader by the frame length once the header is known
+
+// n bits (0..16) at `pos` of `words` (a frame of `nwords` words and its zero tail), right-justified.
+inline int bitread(const uint16_t* words, int nwords, BitPos& pos, int n)
+{
+    if (n == 0) return 0;
+    const uint32_t window = (uint32_t{words[pos.word]} << 16 | words[pos.word + 1]) << pos.bit;
+    pos.bit += n;
+    if (pos.bit >= 16) {
+        pos.bit -= 16;
+        // Beyond the frame the position stops moving.
+        if (pos.word <= nwords) ++pos.word;
+    }
+    return static_cast<int>(window >> (32 - n));
+}
+
+// n bits (0..16), right-justified.
+inline int bitunp_rj(DecState& st, int n) { return bitread(st.pkbuf, st.pkframewords, st.pk, n); }
+
+// n bits at the top of a 16-bit word, the rest 0.
+inline int16_t bitunp_lj(DecState& st, int n)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(bitunp_rj(st, n) << (16 - n)));
+}
 
 // Bit-stream information (bsi.cpp).
 void unp_bsi(DecState& st);

@@ -14,13 +14,17 @@ using namespace ossra::common;
 
 namespace {
 
+// e^(+j 2 pi k / size) for k < size / 2, each stage of size 8 to 128 in a run of its own from index
+// size / 2 - 4.
 struct Twiddles {
-    double c[64], s[64];  // e^(+j 2 pi k / 128)
+    double c[124], s[124];
     Twiddles()
     {
-        for (int k = 0; k < 64; ++k) {
-            c[k] = std::cos(2.0 * M_PI * k / 128.0);
-            s[k] = std::sin(2.0 * M_PI * k / 128.0);
+        for (int half = 4; half <= 64; half *= 2) {
+            for (int k = 0; k < half; ++k) {
+                c[half - 4 + k] = std::cos(M_PI * k / half);
+                s[half - 4 + k] = std::sin(M_PI * k / half);
+            }
         }
     }
 };
@@ -34,22 +38,65 @@ const Twiddles& twiddles()
 // In-place inverse FFT (positive exponent, no scaling) of n = 64 or 128 points given in bit-reversed order.
 void cifft(double* re, double* im, int n)
 {
+    // The first two stages need no multiplications (twiddles 1 and j).
+    for (int a = 0; a < n; a += 4) {
+        const double r0 = re[a] + re[a + 1], i0 = im[a] + im[a + 1];
+        const double r1 = re[a] - re[a + 1], i1 = im[a] - im[a + 1];
+        const double r2 = re[a + 2] + re[a + 3], i2 = im[a + 2] + im[a + 3];
+        const double r3 = re[a + 2] - re[a + 3], i3 = im[a + 2] - im[a + 3];
+        re[a] = r0 + r2;
+        im[a] = i0 + i2;
+        re[a + 2] = r0 - r2;
+        im[a + 2] = i0 - i2;
+        re[a + 1] = r1 - i3;
+        im[a + 1] = i1 + r3;
+        re[a + 3] = r1 + i3;
+        im[a + 3] = i1 - r3;
+    }
+    // Then pairs of stages as one radix-4 pass (sizes 8 and 16, 32 and 64), and a last radix-2 stage for 128.
     const Twiddles& tw = twiddles();
-    for (int size = 2; size <= n; size *= 2) {
-        const int half = size / 2;
-        const int step = 128 / size;
-        for (int j = 0; j < half; ++j) {
-            const double wr = tw.c[j * step];
-            const double wi = tw.s[j * step];
-            for (int a = j; a < n; a += size) {
-                const int b = a + half;
-                const double tr = re[b] * wr - im[b] * wi;
-                const double ti = re[b] * wi + im[b] * wr;
-                re[b] = re[a] - tr;
-                im[b] = im[a] - ti;
-                re[a] += tr;
-                im[a] += ti;
+    int half = 4;
+    for (; 4 * half <= n; half *= 4) {
+        const double* w1r = tw.c + half - 4;  // e^(+j pi k / half)
+        const double* w1i = tw.s + half - 4;
+        const double* w2r = tw.c + 2 * half - 4;  // e^(+j pi k / (2 half))
+        const double* w2i = tw.s + 2 * half - 4;
+        for (int start = 0; start < n; start += 4 * half) {
+            double* __restrict r = re + start;
+            double* __restrict i = im + start;
+            for (int j = 0; j < half; ++j) {
+                const int j1 = j + half, j2 = j + 2 * half, j3 = j + 3 * half;
+                const double t1r = r[j1] * w1r[j] - i[j1] * w1i[j], t1i = r[j1] * w1i[j] + i[j1] * w1r[j];
+                const double t3r = r[j3] * w1r[j] - i[j3] * w1i[j], t3i = r[j3] * w1i[j] + i[j3] * w1r[j];
+                const double a0r = r[j] + t1r, a0i = i[j] + t1i, a1r = r[j] - t1r, a1i = i[j] - t1i;
+                const double a2r = r[j2] + t3r, a2i = i[j2] + t3i, a3r = r[j2] - t3r, a3i = i[j2] - t3i;
+                const double ur = a2r * w2r[j] - a2i * w2i[j], ui = a2r * w2i[j] + a2i * w2r[j];
+                const double vr = a3r * w2r[j] - a3i * w2i[j], vi = a3r * w2i[j] + a3i * w2r[j];  // then times j
+                r[j] = a0r + ur;
+                i[j] = a0i + ui;
+                r[j2] = a0r - ur;
+                i[j2] = a0i - ui;
+                r[j1] = a1r - vi;
+                i[j1] = a1i + vr;
+                r[j3] = a1r + vi;
+                i[j3] = a1i - vr;
             }
+        }
+    }
+    if (2 * half == n) {
+        const double* wr = tw.c + half - 4;
+        const double* wi = tw.s + half - 4;
+        double* __restrict ar = re;
+        double* __restrict ai = im;
+        double* __restrict br = re + half;
+        double* __restrict bi = im + half;
+        for (int j = 0; j < half; ++j) {
+            const double tr = br[j] * wr[j] - bi[j] * wi[j];
+            const double ti = br[j] * wi[j] + bi[j] * wr[j];
+            br[j] = ar[j] - tr;
+            bi[j] = ai[j] - ti;
+            ar[j] += tr;
+            ai[j] += ti;
         }
     }
 }

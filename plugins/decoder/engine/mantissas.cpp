@@ -15,52 +15,92 @@ using namespace ossra::common;
 namespace {
 
 // The next dither value in -1..1 before scaling: two steps of the generator.
-double dither(DecState& st)
+double dither(uint16_t& reg)
 {
     const auto step = [](uint16_t r) { return static_cast<uint16_t>(r * 0xBB75u); };  // r x -17547
-    const uint16_t r1 = step(st.dithreg);
+    const uint16_t r1 = step(reg);
     const uint16_t r2 = step(r1);
-    st.dithreg = r2;
+    reg = r2;
     return (static_cast<int16_t>(r1) + static_cast<int16_t>(r2)) / 65536.0;
 }
 
 // Dither region of a bin, from the start of its band: below bin 29, below bin 37, above.
 int dither_region(int bin) { return bin < 31 ? 0 : bin < 37 ? 1 : 2; }
 
-double scale_of(int e) { return e >= 32 ? 0.0 : pow2neg[std::max(e, kPow2Min) - kPow2Min]; }
+// 2^-e; 0 from e = 32 on.
+double scale_of(int e) { return pow2neg[std::clamp(e, kPow2Min, kPow2Max) - kPow2Min]; }
 
-// One mantissa's level by its pointer.
-double read_mantissa(DecState& st, int bap)
+// The hot loop works on copies of the reader position, grouping state and dither register.
+struct MantissaReader {
+    const uint16_t* words;
+    int nwords;
+    uint32_t bitpos;  // bits of the frame consumed; the word index stops at the zero tail
+    GroupState g;
+    uint16_t dithreg;
+
+    MantissaReader(const DecState& st)
+        : words(st.pkbuf), nwords(st.pkframewords), bitpos(16u * st.pk.word + st.pk.bit), g(st.groups),
+          dithreg(st.dithreg)
+    {
+    }
+
+    BitPos pos() const { return {std::min<int>(bitpos >> 4, nwords + 1), static_cast<int>(bitpos & 15)}; }
+
+    int bits(int n)
+    {
+        const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
+        const uint32_t window = (uint32_t{words[i]} << 16 | words[i + 1]) << (bitpos & 15);
+        bitpos += n;
+        return static_cast<int>(window >> (32 - n));
+    }
+
+    // One mantissa's level by its pointer (1..15).
+    double level(int bap)
+    {
+        if (bap >= 6) {
+            const int n = qntztab[bap];
+            return static_cast<int16_t>(bits(n) << (16 - n)) / 32768.0;
+        }
+        switch (bap) {
+        case 1:
+            if (g.count3 == 0) {
+                const auto& v = ungrp3[bits(5)];
+                g.mant3[0] = v[0], g.mant3[1] = v[1], g.mant3[2] = v[2];
+                g.count3 = 3;
+            }
+            return g.mant3[3 - g.count3--];
+        case 2:
+            if (g.count5 == 0) {
+                const auto& v = ungrp5[bits(7)];
+                g.mant5[0] = v[0], g.mant5[1] = v[1], g.mant5[2] = v[2];
+                g.count5 = 3;
+            }
+            return g.mant5[3 - g.count5--];
+        case 3:
+            return lev7[bits(3)];
+        case 4:
+            if (g.count11 == 0) {
+                const auto& v = ungrp11[bits(7)];
+                g.mant11[0] = v[0], g.mant11[1] = v[1];
+                g.count11 = 2;
+            }
+            return g.mant11[2 - g.count11--];
+        default:
+            return lev15[bits(4)];
+        }
+    }
+};
+
+// Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset).
+void unpack_run(MantissaReader& r, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
+                int start, int end, bool dith, double factor, int eoffset)
 {
-    GroupState& g = st.groups;
-    switch (bap) {
-    case 1:
-        if (g.count3 == 0) {
-            const auto& v = ungrp3[bitunp_rj(st, 5)];
-            std::copy(v.begin(), v.end(), g.mant3);
-            g.count3 = 3;
-        }
-        return g.mant3[3 - g.count3--];
-    case 2:
-        if (g.count5 == 0) {
-            const auto& v = ungrp5[bitunp_rj(st, 7)];
-            std::copy(v.begin(), v.end(), g.mant5);
-            g.count5 = 3;
-        }
-        return g.mant5[3 - g.count5--];
-    case 3:
-        return lev7[bitunp_rj(st, 3)];
-    case 4:
-        if (g.count11 == 0) {
-            const auto& v = ungrp11[bitunp_rj(st, 7)];
-            std::copy(v.begin(), v.end(), g.mant11);
-            g.count11 = 2;
-        }
-        return g.mant11[2 - g.count11--];
-    case 5:
-        return lev15[bitunp_rj(st, 4)];
-    default:
-        return bitunp_lj(st, qntztab[bap]) / 32768.0;
+    const double* dscale = dithscaletab + 3 * halfratecod;
+    for (int bin = start; bin < end; ++bin) {
+        double v;
+        if (bap[bin] == 0) v = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
+        else v = r.level(bap[bin]);
+        tc[bin] = v * factor * scale_of(exps[bin] + eoffset);
     }
 }
 
@@ -69,24 +109,21 @@ double read_mantissa(DecState& st, int bap)
 void unpmants(DecState& st, double* tc, const int16_t* exps, const int16_t* bap, int start, int end, bool dith,
               bool coupling)
 {
-    const double dscale[3] = {dithscaletab[3 * st.halfratecod], dithscaletab[3 * st.halfratecod + 1],
-                              dithscaletab[3 * st.halfratecod + 2]};
-    for (int bin = start; bin < end; ++bin) {
-        double v;
-        if (bap[bin] == 0) {
-            v = dith ? dither(st) * dscale[dither_region(bin)] : 0.0;
-        } else {
-            v = read_mantissa(st, bap[bin]);
-        }
-        int e = exps[bin] - st.gainexp;
-        double factor = st.gainmant;
-        if (coupling) {
+    MantissaReader r(st);
+    if (!coupling) {
+        unpack_run(r, st.halfratecod, tc, exps, bap, start, end, dith, st.gainmant, -st.gainexp);
+    } else {
+        for (int bin = start; bin < end;) {
             const int sb = (bin - 37) / 12;
-            e += st.sclcplcoexp[sb];
-            factor *= st.sclcplco[sb];
+            const int stop = std::min(end, 37 + 12 * (sb + 1));
+            unpack_run(r, st.halfratecod, tc, exps, bap, bin, stop, dith, st.gainmant * st.sclcplco[sb],
+                       st.sclcplcoexp[sb] - st.gainexp);
+            bin = stop;
         }
-        tc[bin] = v * factor * scale_of(e);
     }
+    st.pk = r.pos();
+    st.groups = r.g;
+    st.dithreg = r.dithreg;
 }
 
 int snroffset(int csnroffst, int fsnroffst) { return 64 * csnroffst + 4 * fsnroffst - 960; }

@@ -1,4 +1,6 @@
 // Window, overlap-add and output of one output channel from its mixed transform output.
+#include <cstring>
+
 #include "engine/common/transform_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 #include "plugins/decoder/engine/dec_tables.h"
@@ -26,9 +28,11 @@ void window_d(DecState& st, int out)
         x[129 + 2 * n] = yi[127 - n] * w[129 + 2 * n];
     }
     const int slot = chantab[st.outmod][out];
+    for (int n = 0; n < 256; ++n) x[n] = DSPlimit(2.0 * (x[n] + delay[n]));
     if (double* pcm = st.pcmbufptr[slot]) {
         const int stride = st.pcmbufoff[slot];
-        for (int n = 0; n < 256; ++n) pcm[n * stride] = DSPlimit(2.0 * (x[n] + delay[n]));
+        if (stride == 1) std::memcpy(pcm, x, sizeof x);
+        else for (int n = 0; n < 256; ++n) pcm[n * stride] = x[n];
     }
     // The falling half waits for the next block.
     for (int n = 0; n < 64; ++n) {

@@ -1,5 +1,6 @@
 #include "tests/engine/encoder/engine_harness.h"
 
+#include <complex>
 #include <random>
 #include <stdexcept>
 
@@ -20,6 +21,23 @@ void fill_noise(std::vector<double>& samples, double amplitude, uint32_t seed)
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> dist(-amplitude, amplitude);
     for (auto& s : samples) s = dist(rng);
+}
+
+double cascade_gain(const double* coef, int sections, double f)
+{
+    const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f), z2 = z1 * z1;
+    std::complex<double> h = 1;
+    for (int s = 0; s < sections; ++s) {
+        const double* c = coef + 5 * s;
+        h *= (c[2] + 2 * c[3] * z1 + c[4] * z2) / (1.0 + 2 * c[0] * z1 + c[1] * z2);
+    }
+    return std::abs(h);
+}
+
+double polezero_gain(const double* coef, double f)
+{
+    const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f);
+    return std::abs((coef[1] + coef[2] * z1) / (1.0 + coef[0] * z1));
 }
 
 EngineHarness::EngineHarness(int acmod, int lfeon, int fscod, int kbps)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -59,5 +60,11 @@ int rate_index(int kbps);
 
 // Deterministic white noise in [-amplitude, amplitude).
 void fill_noise(std::vector<double>& samples, double amplitude, uint32_t seed);
+
+// Magnitude response at f (a fraction of the sample rate) of a cascade of second-order sections stored as
+// a1/2, a2, b0, b1/2, b2, and of a first-order section stored as a1, b0, b1.
+double cascade_gain(const double* coef, int sections, double f);
+double polezero_gain(const double* coef, double f);
+inline double gain_db(double gain) { return 20 * std::log10(gain); }
 
 }  // namespace ossra::enc::test

@@ -34,14 +34,15 @@ std::vector<int> wave_slots(int acmod, int lfeon)
     return order;
 }
 
-bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::string& error)
+bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
+                   const std::function<void(const FrameSamples&)>& sink, std::string& error)
 {
-    out = DecodedStream{};
+    out = StreamInfo{};
     auto st = make_dec_state();
     ossra_sub(*st, {kDecReset, 0, nullptr});
 
     std::vector<uint16_t> words;
-    std::vector<double> block[6];
+    FrameSamples block;
     for (auto& b : block) b.assign(1536, 0.0);
     double* outptr[6];
     const int16_t strides[6] = {1, 1, 1, 1, 1, 1};
@@ -105,13 +106,24 @@ bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::s
             if (ossra_sub(*st, {kDecBlock, request, &dec}).status != kBlockDecoded) ok = false;
         }
         ok ? ++out.frames : ++out.bad_frames;
-        for (int s = 0; s < 6; ++s) out.slots[s].insert(out.slots[s].end(), block[s].begin(), block[s].end());
+        sink(block);
     }
     if (!started) {
         error = "no AC-3 frame found";
         return false;
     }
     return true;
+}
+
+bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::string& error)
+{
+    out = DecodedStream{};
+    return decode_frames(
+        bytes, out,
+        [&](const FrameSamples& frame) {
+            for (int s = 0; s < 6; ++s) out.slots[s].insert(out.slots[s].end(), frame[s].begin(), frame[s].end());
+        },
+        error);
 }
 
 }  // namespace ossra::dec::tools

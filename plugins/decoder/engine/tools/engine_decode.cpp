@@ -27,36 +27,48 @@ int main(int argc, char** argv)
     if (!in) return fail("cannot open", argv[1]);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    DecodedStream stream;
+    static const int channel_ids[6] = {SF_CHANNEL_MAP_LEFT,       SF_CHANNEL_MAP_CENTER,    SF_CHANNEL_MAP_RIGHT,
+                                       SF_CHANNEL_MAP_REAR_LEFT,  SF_CHANNEL_MAP_REAR_RIGHT, SF_CHANNEL_MAP_LFE};
+    StreamInfo stream;
+    std::vector<int> slots;
+    std::vector<float> interleaved;
+    SNDFILE* out = nullptr;
+    bool write_failed = false;
+    // The file opens with the first frame, which fixes the layout.
+    const auto write_frame = [&](const FrameSamples& frame) {
+        if (!out && !write_failed) {
+            slots = wave_slots(stream.acmod, stream.lfeon);
+            std::vector<int> map;
+            for (int s : slots) map.push_back(channel_ids[s]);
+            // The single surround of 2/1 and 3/1 is the rear centre.
+            if (stream.acmod == 4 || stream.acmod == 5) map.back() = SF_CHANNEL_MAP_REAR_CENTER;
+            SF_INFO info{};
+            info.samplerate = stream.sample_rate;
+            info.channels = static_cast<int>(slots.size());
+            info.format = SF_FORMAT_WAVEX | SF_FORMAT_FLOAT;
+            out = sf_open(argv[2], SFM_WRITE, &info);
+            if (!out) {
+                write_failed = true;
+                return;
+            }
+            sf_command(out, SFC_SET_CHANNEL_MAP_INFO, map.data(), static_cast<int>(map.size() * sizeof(int)));
+            interleaved.resize(1536 * slots.size());
+        }
+        if (write_failed) return;
+        const size_t nch = slots.size();
+        for (size_t c = 0; c < nch; ++c) {
+            const double* x = frame[slots[c]].data();
+            for (size_t n = 0; n < 1536; ++n) interleaved[n * nch + c] = static_cast<float>(x[n]);
+        }
+        if (sf_writef_float(out, interleaved.data(), 1536) != 1536) write_failed = true;
+    };
     std::string error;
-    if (!decode_stream(bytes, stream, error)) return fail(error.c_str(), argv[1]);
-
-    static const int channel_ids[6] = {SF_CHANNEL_MAP_LEFT,          SF_CHANNEL_MAP_CENTER,
-                                       SF_CHANNEL_MAP_RIGHT,         SF_CHANNEL_MAP_REAR_LEFT,
-                                       SF_CHANNEL_MAP_REAR_RIGHT,    SF_CHANNEL_MAP_LFE};
-    std::vector<int> slots = wave_slots(stream.acmod, stream.lfeon);
-    std::vector<int> map;
-    for (int s : slots) map.push_back(channel_ids[s]);
-    // The single surround of 2/1 and 3/1 is the rear centre.
-    if ((stream.acmod == 4 || stream.acmod == 5) && !map.empty()) map.back() = SF_CHANNEL_MAP_REAR_CENTER;
-
-    SF_INFO info{};
-    info.samplerate = stream.sample_rate;
-    info.channels = static_cast<int>(slots.size());
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* out = sf_open(argv[2], SFM_WRITE, &info);
-    if (!out) return fail("cannot write", argv[2]);
-    sf_command(out, SFC_SET_CHANNEL_MAP_INFO, map.data(), static_cast<int>(map.size() * sizeof(int)));
-
-    const size_t samples = stream.slots[slots[0]].size();
-    std::vector<float> frames(samples * slots.size());
-    for (size_t n = 0; n < samples; ++n)
-        for (size_t c = 0; c < slots.size(); ++c) frames[n * slots.size() + c] = static_cast<float>(stream.slots[slots[c]][n]);
-    const sf_count_t written = sf_writef_float(out, frames.data(), static_cast<sf_count_t>(samples));
-    sf_close(out);
-    if (written != static_cast<sf_count_t>(samples)) {
-        std::remove(argv[2]);
-        return fail("write failed", argv[2]);
+    const bool decoded = decode_frames(bytes, stream, write_frame, error);
+    if (out) sf_close(out);
+    if (!decoded || write_failed || !out) {
+        if (out) std::remove(argv[2]);
+        if (!decoded) return fail(error.c_str(), argv[1]);
+        return fail(out ? "write failed" : "no decodable frame", out ? argv[2] : argv[1]);
     }
     if (stream.bad_frames) std::fprintf(stderr, "engine-decode: %d damaged frames muted\n", stream.bad_frames);
     return 0;
