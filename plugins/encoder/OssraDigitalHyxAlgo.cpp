@@ -57,8 +57,7 @@ OssraDigitalHyxAlgo::OssraDigitalHyxAlgo(int32_t inputs, int32_t sampleRate, int
       m_outWords(kMaxFrameWords),
       m_timeCode(sampleRate),
       m_nChannels(std::clamp(inputs, 0, kMaxChannels)) {
-  m_sipIn = {kFnReset, 0, nullptr, 0};
-  m_sipOut = ossra_sub(*m_engine, m_sipIn);
+  m_sipOut = ossra_sub(*m_engine, {kFnReset, 0, nullptr, 0});
   for (int32_t s = 0; s < kMaxChannels; ++s) {
     m_ppSlot[s] = &m_slotSamples[s * kFrameSamples];
     m_ppAuxSource[s] = &m_auxSamples[s * kFrameSamples];
@@ -88,10 +87,7 @@ void OssraDigitalHyxAlgo::setParameter(COpcodesBasis* table) {
       case kBitStreamMode: m_nBsmod = n; break;
       case kDialogNormalisation: m_nDialnorm = n + 1; break;
       case kLfeEnable: m_nLfeOn = n; break;
-      case kByteOrder:
-        m_nByteOrder = n;
-        m_bTimeStampHeader = static_cast<float>(n) > kTimeStampHeaderAbove ? 1 : 0;
-        break;
+      case kByteOrder: m_bTimeStampHeader = static_cast<float>(n) > kTimeStampHeaderAbove ? 1 : 0; break;
       case kTimeStamp: SetTimeCode(value); break;
       default: m_nSetting[p - kCenterMixLevel] = n; break;
     }
@@ -237,8 +233,7 @@ void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list,
   list.dstbufmod = m_nModifier;
   list.modeword = static_cast<uint16_t>(modeword);
   list.length = static_cast<uint16_t>(length);
-  m_sipIn = {function, 0, &list, 0};
-  m_sipOut = ossra_sub(*m_engine, m_sipIn);
+  m_sipOut = ossra_sub(*m_engine, {function, 0, &list, 0});
 }
 
 int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
@@ -278,10 +273,9 @@ int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
                                                setting(kRfOvermodulationProtection) << 14);
   m_encList.bsiwords = m_bsiWords;
   m_encList.comp_ptr = nullptr;  // the built-in profile chosen by the coding word
-  m_sipIn = {kFnEncode, 0, &m_encList, 0};
-  m_sipOut = ossra_sub(*m_engine, m_sipIn);
-  m_pOutList = static_cast<const ENC_OUT_LIST*>(m_sipOut.list);
-  const int32_t words = m_sipOut.status == kStatusOk && m_pOutList != nullptr ? m_pOutList->noutwords : 0;
+  m_sipOut = ossra_sub(*m_engine, {kFnEncode, 0, &m_encList, 0});
+  const auto* outList = static_cast<const ENC_OUT_LIST*>(m_sipOut.list);
+  const int32_t words = m_sipOut.status == kStatusOk && outList != nullptr ? outList->noutwords : 0;
   m_nBacklog = std::max(0, m_nBacklog - kFrameSamples);
 
   if (m_nFscod == 1 && words > 0) {

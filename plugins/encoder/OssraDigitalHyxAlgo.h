@@ -64,12 +64,10 @@ private:
   int32_t setting(int32_t parameter) const { return m_nSetting[parameter - kCenterMixLevel]; }
 
   ossra::enc::EncoderStatePtr m_engine;  // this object's own engine state
-  ossra::enc::OSSRA_SIP m_sipIn{};
-  ossra::enc::OSSRA_SIP m_sipOut{};
+  ossra::enc::OSSRA_SIP m_sipOut{};  // the engine's last answer
   ossra::enc::AUX_PARAM_LIST m_deemphList{};
   ossra::enc::AUX_PARAM_LIST m_phaseList{};
   ossra::enc::ENC_PARAM_LIST m_encList{};
-  const ossra::enc::ENC_OUT_LIST* m_pOutList = nullptr;
   int16_t m_bsiWords[6] = {};
   int32_t m_bRateSupported = 0;
   int32_t m_nPadBit = 0;
@@ -104,7 +102,6 @@ private:
   int32_t m_nBsmod = 0;
   int32_t m_nDialnorm = 0;
   int32_t m_nLfeOn = 0;
-  int32_t m_nByteOrder = 0;
   int32_t m_nSetting[16] = {};  // parameters 6 to 21
   int32_t m_bTimeStampHeader = 0;
   TimeCode m_timeCode;

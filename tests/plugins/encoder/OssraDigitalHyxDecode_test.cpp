@@ -17,10 +17,7 @@ using namespace ossra::test;
 
 namespace {
 
-constexpr int32_t kByteOrder = 0, kCodingMode = 1, kDataRate = 2, kBitStreamMode = 3, kDialnorm = 4, kLfe = 5,
-                  kCopyright = 10, kOriginal = 11, kMixLevel = 12, kRoomType = 13, kCompression = 14,
-                  kHighPass = 16, kBandwidthLowPass = 17, kPhaseShift = 19;
-constexpr int kA52Rates[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
+using namespace ossra_encoder;  // the parameter indexes
 
 enum Slot { L, C, R, Ls, Rs, Lfe };
 
@@ -97,8 +94,8 @@ protected:
     ASSERT_TRUE(on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
   }
   static void setMode(EncoderHost& host, const Mode& m, int kbps) {
-    host.set(kCodingMode, static_cast<float>(m.acmod - 1));
-    host.set(kLfe, static_cast<float>(m.lfeon));
+    host.set(kAudioCodingMode, static_cast<float>(m.acmod - 1));
+    host.set(kLfeEnable, static_cast<float>(m.lfeon));
     host.set(kDataRate, static_cast<float>(paramOfKbps(kbps)));
   }
   TempDir dir;
@@ -125,11 +122,11 @@ TEST_P(Decode, EveryFrameDecodesAtEveryRate) {
       EncoderHost host;
       setMode(host, m, kbps);
       host.set(kBitStreamMode, 1);
-      host.set(kDialnorm, 19);
+      host.set(kDialogNormalisation, 19);
       host.set(kRoomType, 1);
-      host.set(kMixLevel, 10);
-      host.set(kCopyright, 0);
-      host.set(kOriginal, 1);
+      host.set(kMixingLevel, 10);
+      host.set(kCopyrightBit, 0);
+      host.set(kOriginalBitStream, 1);
       host.prepare(rate, 6);
       Channels signal(6, std::vector<float>(5 * 1536 + 100));
       for (int c = 0; c < 6; ++c)
@@ -202,10 +199,10 @@ TEST_P(Decode, OutputLinesUpWithTheInput) {
   const int32_t length = 7000;
   EncoderHost host;
   setMode(host, m, 640);
-  host.set(kHighPass, 0);
+  host.set(kDcHighPass, 0);
   host.set(kBandwidthLowPass, 0);
-  host.set(kPhaseShift, 0);
-  host.set(kCompression, 0);
+  host.set(kPhaseShift90, 0);
+  host.set(kCompressionPreset, 0);
   host.prepare(48000, 6);
   Channels signal(6, std::vector<float>(length));
   for (auto& c : signal) c[3000] = c[length - 1] = 0.8f;
@@ -232,8 +229,8 @@ TEST(DISABLED_DecodeChannels, MonoExportCarriesTheInputInTheCentre) {
   hostAnswers = HostAnswers{};
   TempDir dir;
   EncoderHost host;
-  host.set(kCodingMode, 0);  // 1/0
-  host.set(kLfe, 0);
+  host.set(kAudioCodingMode, 0);  // 1/0
+  host.set(kLfeEnable, 0);
   host.set(kDataRate, 5);
   host.prepare(48000, 1);  // one input, typed left as the codec module types it
   Channels signal(1, std::vector<float>(6 * 1536));
@@ -250,7 +247,7 @@ TEST(DISABLED_DecodeChannels, AnUnconnectedChannelIsSilent) {
   TempDir dir;
   EncoderHost host;
   host.set(kDataRate, 15);
-  host.set(kLfe, 0);
+  host.set(kLfeEnable, 0);
   host.prepare(48000, 6);
   Channels signal(6, std::vector<float>(1536));
   Bytes stream, out;

@@ -17,11 +17,7 @@ using ossra::test::CheckOptions;
 
 namespace {
 
-constexpr int32_t kByteOrder = 0, kCodingMode = 1, kDataRate = 2, kBitStreamMode = 3, kDialnorm = 4, kLfe = 5,
-                  kMixLevel = 12, kRoomType = 13, kCopyright = 10, kOriginal = 11, kTimeStamp = 22;
-
-// The nominal A/52 data rates in kbit/s, rate index 0 to 18.
-constexpr int kA52Rates[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
+using namespace ossra_encoder;  // the parameter indexes
 
 // Frames of the engine as it stands check without the block-state rules until the whole engine lands.
 const CheckOptions kSyntax{.require_block_state = false};
@@ -134,7 +130,7 @@ TEST_F(EncoderPlugIn, OneFrameEveryThreeBlocksAfterTheLatencyFrame) {
   } cases[] = {{1, 7, 900, 0, 768}, {1, 7, 900, 2, 784}, {6, 8, 261, 1, 896}, {6, 8, 261, 2, 912}};
   for (const auto& c : cases) {
     EncoderHost host;
-    host.set(kCodingMode, static_cast<float>(c.codingMode));
+    host.set(kAudioCodingMode, static_cast<float>(c.codingMode));
     host.set(kDataRate, static_cast<float>(c.dataRate));
     host.set(kByteOrder, c.byteOrder);
     host.prepare(48000, 6);
@@ -169,7 +165,7 @@ TEST_F(EncoderPlugIn, FlushReturnsEveryPendingFrameOnce) {
   for (int32_t codingMode : {1, 6}) {
     for (int32_t samples : {0, 1, 100, 1535, 1536, 1537, 3000, 4608, 5000}) {
       EncoderHost host;
-      host.set(kCodingMode, static_cast<float>(codingMode));
+      host.set(kAudioCodingMode, static_cast<float>(codingMode));
       host.prepare(48000, 6);
       const Bytes stream = host.encode(tones(6, samples), 1000);
       const auto report = check_stream(stream, kSyntax);
@@ -207,15 +203,15 @@ TEST_F(EncoderPlugIn, BankMovesSettingsBetweenInstances) {
   Bytes bank, reference;
   {
     EncoderHost a;
-    a.set(kCodingMode, 4);    // 3/1
+    a.set(kAudioCodingMode, 4);    // 3/1
     a.set(kDataRate, 10);     // 320 kbit/s
     a.set(kBitStreamMode, 2);
-    a.set(kDialnorm, 10);
-    a.set(kLfe, 0);
-    a.set(kMixLevel, 7);
+    a.set(kDialogNormalisation, 10);
+    a.set(kLfeEnable, 0);
+    a.set(kMixingLevel, 7);
     a.set(kRoomType, 1);
-    a.set(kCopyright, 0);
-    a.set(kOriginal, 0);
+    a.set(kCopyrightBit, 0);
+    a.set(kOriginalBitStream, 0);
     bank = a.bank();
     a.prepare(48000, 6);
     reference = a.encode(signal);
@@ -255,7 +251,7 @@ TEST_F(EncoderPlugIn, ValuesNoStreamHasAreClampedBeforeTheEngine) {
   };
   for (const auto& c : cases) {
     EncoderHost host;
-    host.set(kCodingMode, c.codingMode);
+    host.set(kAudioCodingMode, c.codingMode);
     host.set(kDataRate, c.dataRate);
     host.prepare(48000, 6);
     const auto report = check_stream(host.encode(tones(6, 4 * 1536)), kSyntax);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hyx/AEffect.h"
+#include "plugins/encoder/OssraDigitalHyxOpcodes.h"
 
 #include "platform/resources.h"
 
@@ -18,6 +19,9 @@ namespace encoder_test {
 
 using Bytes = std::vector<uint8_t>;
 using Channels = std::vector<std::vector<float>>;
+
+// The nominal A/52 data rates in kbit/s, rate index 0 to 18.
+inline constexpr int kA52Rates[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
 
 // What the host callback answers; tests change it before opening an instance.
 struct HostAnswers {
