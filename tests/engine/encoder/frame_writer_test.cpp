@@ -235,6 +235,8 @@ TEST(FrameWriter, FillerAndPhaseCorrectionDataInSkipFields)
     EngineHarness h(2, 0, 0, 192);
     ASSERT_EQ(h.encode().status, kStatusOk);
     EncoderState& st = h.st;
+    st.randreg = 1;  // as after initialisation, whatever filler the encoded frame took
+    for (int blk = 0; blk < kBlocks; ++blk) st.skiple[blk] = st.skipl[blk] = st.skipbits[blk] = 0;
     // Block 0: three filler bytes; block 2: phase-correction data, one value, and two filler bytes;
     // block 4: one value per band for two bands and no filler.
     st.phscore[2] = 1;
