@@ -1,0 +1,53 @@
+// Frames per second of the encoder engine through its call record, for a few modes and rates.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/encoder/encoder_engine.h"
+
+using namespace ossra::enc;
+
+namespace {
+
+void encode_frames(benchmark::State& state)
+{
+    const int acmod = static_cast<int>(state.range(0));
+    const int lfeon = static_cast<int>(state.range(1));
+    const int rate_index = static_cast<int>(state.range(2));
+    auto engine = new_encoder_state();
+    ossra_sub(*engine, {kFnReset, 0, nullptr, 0});
+
+    std::vector<double> pcm(kSlots * 1536);
+    for (int s = 0; s < kSlots; ++s)
+        for (int k = 0; k < 1536; ++k) pcm[s * 1536 + k] = 0.3 * std::sin(0.01 * (s + 1) * k) + 0.01 * ((k * 7919) % 13 - 6);
+    const double* slots[kSlots];
+    for (int s = 0; s < kSlots; ++s) slots[s] = &pcm[s * 1536];
+    const int16_t strides[kSlots] = {1, 1, 1, 1, 1, 1};
+    const int16_t modifiers[kSlots] = {};
+    const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};
+    std::vector<uint16_t> out(1920);
+
+    ENC_PARAM_LIST list{};
+    list.count = 18;
+    list.pcmbufptr = slots;
+    list.pcmbufoff = strides;
+    list.pcmbufmod = modifiers;
+    list.codingword = static_cast<uint16_t>(acmod | lfeon << 3 | 1 << 9);  // 48 kHz, profile 1
+    list.pkbufptr = out.data();
+    list.frmsizeword = static_cast<uint16_t>(2 * rate_index << 8);
+    list.filterword = 0x0E00;  // input filters on
+    list.bsiwords = bsi;
+    for (auto _ : state) {
+        const OSSRA_SIP r = ossra_sub(*engine, {kFnEncode, 0, &list, 0});
+        benchmark::DoNotOptimize(r);
+        if (r.status != 0) state.SkipWithError("frame refused");
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(encode_frames)->Args({7, 1, 15})->Args({2, 0, 10})->Args({1, 0, 6})->ArgNames({"acmod", "lfe", "rate"});
+
+BENCHMARK_MAIN();

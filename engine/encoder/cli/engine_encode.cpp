@@ -1,0 +1,218 @@
+// engine-encode IN.wav OUT.ac3 [--acmod N] [--lfe 0|1] [--kbps N] [--comp N] [--filters 0|1]
+//
+// Drives the encoder engine directly, frame by frame, and prints the engine's speed. The input has as many
+// channels as the mode codes, in WAVE order (L R C LFE Ls Rs without what the mode lacks; a single surround
+// is Ls). The output is the raw AC-3 stream, each 16-bit word most significant byte first.
+#include <sndfile.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/common/frame_sizes.h"
+#include "engine/encoder/encoder_engine.h"
+
+using namespace ossra;
+using enc::OSSRA_SIP;
+
+namespace {
+
+constexpr int kFrame = 1536;
+
+struct Options {
+    const char* in = nullptr;
+    const char* out = nullptr;
+    int acmod = -1;
+    int lfe = -1;
+    int kbps = 0;
+    int comp = 0;
+    int filters = 1;
+};
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "engine-encode: %s\n", message.c_str());
+    std::exit(1);
+}
+
+int number(const char* arg, const char* name)
+{
+    char* end = nullptr;
+    const long v = std::strtol(arg, &end, 10);
+    if (!*arg || *end || v < 0 || v > 100000) fail(std::string("bad value for ") + name + ": " + arg);
+    return static_cast<int>(v);
+}
+
+Options parse_args(int argc, char** argv)
+{
+    Options o;
+    std::vector<const char*> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) fail("missing value for " + a);
+            const int v = number(argv[++i], a.c_str());
+            if (a == "--acmod") o.acmod = v;
+            else if (a == "--lfe") o.lfe = v;
+            else if (a == "--kbps") o.kbps = v;
+            else if (a == "--comp") o.comp = v;
+            else if (a == "--filters") o.filters = v;
+            else fail("unknown option " + a);
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (files.size() != 2)
+        fail("usage: engine-encode IN.wav OUT.ac3 [--acmod N] [--lfe 0|1] [--kbps N] [--comp N] [--filters 0|1]");
+    o.in = files[0];
+    o.out = files[1];
+    if (o.acmod > 7 || o.lfe > 1 || o.comp > 5 || o.filters > 1) fail("option out of range");
+    return o;
+}
+
+constexpr int kNfchans[8] = {2, 1, 2, 3, 3, 4, 4, 5};
+
+// Slots of the file's channels in WAVE order for a mode, the LFE after the fronts.
+std::vector<int> wave_slots(int acmod, int lfe)
+{
+    static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
+    static const std::vector<int> surrounds[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
+    std::vector<int> slots = fronts[acmod];
+    if (lfe) slots.push_back(enc::kSlotLfe);
+    slots.insert(slots.end(), surrounds[acmod].begin(), surrounds[acmod].end());
+    return slots;
+}
+
+void choose_mode(Options& o, int channels)
+{
+    static const int default_acmod[7] = {-1, 1, 2, 3, 6, 7, 7};
+    if (o.acmod < 0) {
+        if (channels < 1 || channels > 6) fail("the input has " + std::to_string(channels) + " channels (1 to 6)");
+        o.acmod = default_acmod[channels];
+        if (o.lfe < 0) o.lfe = channels == 6;
+    }
+    if (o.lfe < 0) o.lfe = channels - kNfchans[o.acmod] == 1;
+    if (kNfchans[o.acmod] + o.lfe != channels)
+        fail("mode " + std::to_string(o.acmod) + (o.lfe ? " with LFE" : "") + " codes " +
+             std::to_string(kNfchans[o.acmod] + o.lfe) + " channels; the input has " + std::to_string(channels));
+    if (o.kbps == 0) {
+        static const int default_kbps[6] = {0, 96, 192, 256, 384, 448};
+        o.kbps = default_kbps[kNfchans[o.acmod]];
+    }
+}
+
+int rate_index(int kbps)
+{
+    for (int i = 0; i < common::kFrameSizeCodes / 2; ++i)
+        if (common::bitratetab[i] == kbps) return i;
+    fail("no AC-3 data rate of " + std::to_string(kbps) + " kbit/s");
+}
+
+int sample_rate_code(int rate)
+{
+    for (int i = 0; i < common::kSampleRateCodes; ++i)
+        if (common::sampleratetab[i] == rate) return i;
+    fail("sample rate " + std::to_string(rate) + " Hz (AC-3 takes 32000, 44100 or 48000)");
+}
+
+const char* status_text(int status)
+{
+    switch (status) {
+    case enc::kStatusSampleRate: return "sample rate not supported";
+    case enc::kStatusBandwidth: return "data rate not allowed for this mode and sample rate";
+    case enc::kStatusFrameSize: return "reserved frame size";
+    case enc::kStatusReservedBit: return "reserved bit set";
+    case enc::kStatusInternal: return "internal count mismatch";
+    default: return "refused";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o = parse_args(argc, argv);
+    SF_INFO info{};
+    SNDFILE* in = sf_open(o.in, SFM_READ, &info);
+    if (!in) fail(std::string(o.in) + ": " + sf_strerror(nullptr));
+    choose_mode(o, info.channels);
+    const int fscod = sample_rate_code(info.samplerate);
+    const int rate = rate_index(o.kbps);
+
+    // Written aside and renamed at the end, so that a failure leaves no half-written output.
+    const std::string partial = std::string(o.out) + ".part";
+    FILE* out = std::fopen(partial.c_str(), "wb");
+    if (!out) fail(std::string(o.out) + ": " + std::strerror(errno));
+
+    auto state = enc::new_encoder_state();
+    enc::ossra_sub(*state, {enc::kFnReset, 0, nullptr, 0});
+
+    const std::vector<int> slots = wave_slots(o.acmod, o.lfe);
+    std::vector<double> interleaved(static_cast<size_t>(kFrame) * info.channels);
+    std::vector<double> planar(static_cast<size_t>(kFrame) * enc::kSlots);
+    const double* slot_ptr[enc::kSlots] = {};
+    for (int s : slots) slot_ptr[s] = &planar[static_cast<size_t>(s) * kFrame];
+    const int16_t strides[enc::kSlots] = {1, 1, 1, 1, 1, 1};
+    const int16_t modifiers[enc::kSlots] = {};
+    const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};  // original stream; dialnorm 31
+    uint16_t words[1920];  // the largest frame: 640 kbit/s at 32 kHz
+
+    enc::ENC_PARAM_LIST list{};
+    list.count = 18;
+    list.pcmbufptr = slot_ptr;
+    list.pcmbufoff = strides;
+    list.pcmbufmod = modifiers;
+    list.codingword = static_cast<uint16_t>(o.acmod | o.lfe << 3 | o.comp << 9 | fscod << 12);
+    list.pkbufptr = words;
+    list.filterword = static_cast<uint16_t>(o.filters ? 0x0E00 : 0);  // high-pass, LFE and bandwidth low-pass
+    list.bsiwords = bsi;
+
+    // At 44.1 kHz a frame carries one padding word whenever the words written fall behind the nominal rate.
+    int64_t ideal_words = 0, actual_words = 0;
+    long frames = 0;
+    double engine_seconds = 0;
+    for (;;) {
+        const sf_count_t got = sf_readf_double(in, interleaved.data(), kFrame);
+        if (got <= 0) break;
+        std::fill(planar.begin(), planar.end(), 0.0);
+        for (sf_count_t k = 0; k < got; ++k)
+            for (size_t c = 0; c < slots.size(); ++c)
+                planar[static_cast<size_t>(slots[c]) * kFrame + k] = interleaved[k * info.channels + c];
+        const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
+        list.frmsizeword = static_cast<uint16_t>((2 * rate + pad) << 8);
+
+        const auto t0 = std::chrono::steady_clock::now();
+        const OSSRA_SIP r = enc::ossra_sub(*state, {enc::kFnEncode, 0, &list, 0});
+        engine_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (r.status != 0) {
+            std::fclose(out);
+            std::remove(partial.c_str());
+            fail(std::string("frame ") + std::to_string(frames) + " refused (status " + std::to_string(r.status) +
+                 ": " + status_text(r.status) + ")");
+        }
+        const auto* result = static_cast<const enc::ENC_OUT_LIST*>(r.list);
+        ideal_words += int64_t{common::bitratetab[rate]} * 96000;
+        actual_words += result->noutwords;
+        for (int i = 0; i < result->noutwords; ++i) {
+            std::fputc(words[i] >> 8, out);
+            std::fputc(words[i] & 0xFF, out);
+        }
+        ++frames;
+    }
+    sf_close(in);
+    if (std::fclose(out) != 0 || std::rename(partial.c_str(), o.out) != 0) {
+        std::remove(partial.c_str());
+        fail(std::string(o.out) + ": write failed");
+    }
+    const double audio_seconds = frames * double(kFrame) / info.samplerate;
+    std::printf("%ld frames, %d Hz, mode %d%s, %d kbit/s: %.0f frames/s (%.0f x real time)\n", frames,
+                info.samplerate, o.acmod, o.lfe ? "+LFE" : "", o.kbps,
+                engine_seconds > 0 ? frames / engine_seconds : 0.0,
+                engine_seconds > 0 ? audio_seconds / engine_seconds : 0.0);
+    return 0;
+}

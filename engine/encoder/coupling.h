@@ -1,0 +1,12 @@
+// Channel coupling: coupling set-up per block, the coupling channel and its coordinates, their codes.
+#pragma once
+
+#include "engine/encoder/encoder_state.h"
+
+namespace ossra::enc {
+
+void cpl_init(EncoderState& st);
+void couple_e(EncoderState& st);
+void format_cplcoords(EncoderState& st);
+
+}  // namespace ossra::enc

@@ -1,0 +1,141 @@
+// The AC-3 encoder engine: one sync frame (six blocks of 256 samples per channel) per call of function 16.
+//
+// Call sequence: create one state per encoder; ossra_sub with function 0 (reset) once; then per frame of 1536
+// samples optionally function 7 (de-emphasis) and function 15 (surround phase shift), then function 16 (encode).
+// Calls on one state must not overlap; separate states are independent. Nothing allocates after creation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace ossra::enc {
+
+struct EncoderState;
+
+// The call record, passed and returned by value.
+struct OSSRA_SIP {
+    int16_t function;  // in: function number; out: 0x0700, or -1 for an unknown function
+    int16_t status;    // in (function 16): 0 = parse and encode, else refuse; out: the result status
+    void* list;        // in: the function's parameter list; out (function 16): the engine's ENC_OUT_LIST
+    int32_t extra;     // not interpreted; no defined value on return
+};
+
+enum : int16_t {
+    kFnReset = 0,    // ossrainit: the next call of every function re-initialises its state
+    kFnDeemph = 7,   // de-emphasis of the caller's channel buffers
+    kFnPhase90 = 15, // surround 90-degree phase shift or matching delay
+    kFnEncode = 16,  // ac3_enc: one frame
+    kFnAnswer = 0x0700,
+};
+
+// Status codes of function 16.
+enum : int16_t {
+    kStatusOk = 0,
+    kStatusSampleRate = 4,    // sample-rate code 3
+    kStatusBandwidth = 5,     // no bandwidth for this sample rate, data rate and channel count
+    kStatusFrameSize = 6,     // frame-size code 38-63 (reserved)
+    kStatusReservedBit = 7,   // a reserved bit of the coding word or the frame-size word is set
+    kStatusInternal = 8,      // the frame writer's own counts disagree; nothing was written
+};
+
+// Channel slots, the same in both engines: coded order per mode comes from chantab.
+enum : int { kSlotLeft = 0, kSlotCentre = 1, kSlotRight = 2, kSlotLeftSur = 3, kSlotRightSur = 4, kSlotLfe = 5 };
+inline constexpr int kSlots = 6;
+
+// Dynamic-range compression profile: smoothing coefficients and a static level-to-gain curve. Levels are log
+// values (larger = quieter), gains log2 of the linear gain divided by 8.
+struct COMP_PL {
+    double fast_attack;
+    double slow_attack;
+    double attack_threshold;
+    double fast_release;
+    double slow_release;
+    double release_threshold;
+    double quiet_release;
+    double quiet_threshold;
+    int16_t hold;  // steps the release stays frozen after an attack
+    struct Point {
+        double level;
+        double gain;
+    } curve[16];  // decreasing level; ends with a point at level 0 or below (the engine never reads past 16)
+};
+
+// Advanced dynamic-range block (coding word bit 14): a type per word and one pointer-sized entry per word.
+// Type 1-5: built-in profile; 254: the entry points to a COMP_PL; 255: fixed words (dynrng entries point to
+// six 16-bit words, one per block; compr entries hold the word in their low 16 bits); else no profile.
+struct DRC_BLOCK {
+    uint16_t dynrng_types;  // low byte dynrng, high byte dynrng2 (second channel of 1+1)
+    uint16_t compr_types;   // low byte compr, high byte compr2
+    intptr_t dynrng;
+    intptr_t dynrng2;
+    intptr_t compr;
+    intptr_t compr2;
+};
+
+// Parameter list of functions 7 and 15, filled by the caller before every call. Both work from the source
+// buffers into the destination buffers (which may be the same), sample k of slot s at element k x stride[s].
+struct AUX_PARAM_LIST {
+    int16_t count;                    // 10; not read
+    const double* const* srcbufptr;   // six source pointers, one per slot
+    const int16_t* srcbufoff;         // six source strides
+    const int16_t* srcbufmod;         // six source modifiers; not read
+    int16_t zero;                     // 0; not read
+    double* const* dstbufptr;         // six destination pointers
+    const int16_t* dstbufoff;         // six destination strides
+    const int16_t* dstbufmod;         // six destination modifiers; not read
+    uint16_t modeword;                // function 7: 0-2 acmod, 12-13 fscod;
+                                      // function 15: 0-2 acmod, 3 lfeon, 4 phase shift on, 5 surround attenuation on
+    uint16_t length;                  // function 7: groups of 8 samples; function 15: passes of 768 samples
+};
+
+// Parameter list of function 16, filled by the caller before every call.
+struct ENC_PARAM_LIST {
+    int16_t count;                    // 18; not read
+    const double* const* pcmbufptr;   // six slot pointers to 1536 samples (full scale +-1.0); null reads as silence
+    const int16_t* pcmbufoff;         // six sample strides: sample k of slot s is pcmbufptr[s][k * stride[s]]
+    const int16_t* pcmbufmod;         // six buffer modifiers; copied, not used
+    uint16_t codingword;              // 0-2 acmod, 3 lfeon, 4-5 reserved, 6-8 phsoutmodinit, 9-11 comp_type,
+                                      // 12-13 fscod, 14 adv_drc_flag
+    uint16_t* pkbufptr;               // receives the frame: noutwords 16-bit words (serialise high byte first)
+    int16_t caller_a;                 // returned in the out list of a refused frame
+    int16_t unused8;
+    uint16_t frmsizeword;             // 8-13 frmsizecod; 0-7 reserved
+    uint16_t filterword;              // 15 altbsienable, 14 rfpremphon, 11 bwlpfon, 10 lfelpfon, 9 hpfon;
+                                      // 8 cplenabl, 4-7 cplminfcod, 0-3 bandwidth code - 3 (replaced by the table)
+    const int16_t* bsiwords;          // six words of bit-stream information
+    const void* comp_ptr;             // COMP_PL (comp_type 0), or the DRC_BLOCK with adv_drc_flag; may be null
+    int16_t auxdatal;                 // auxiliary data bits to place in the frame
+    int32_t caller_b;                 // returned in the out list
+    int16_t caller_c;                 // returned in the out list
+    int16_t unused16, unused17, unused18;
+};
+
+// Result list of function 16: the engine's own storage, valid until the next call of function 16.
+struct ENC_OUT_LIST {
+    int16_t count;                 // 13
+    int16_t noutwords;             // words written; 0 when refused
+    uint16_t* lastword;            // the frame's last word (CRC2); the caller's pkbufptr when refused
+    int16_t pkbitptr;              // bits in a partial last word (0); caller word A when refused
+    int16_t zero;
+    int32_t caller_b;
+    int16_t caller_c;
+    uint16_t bwword;               // 0-3 bandwidth code - 3, 4-7 cplminfcod, 8 cplenabl
+    const int16_t* frame_maxpcm;   // six per-slot peaks of the frame, Q15
+    uint16_t mindynms;             // low byte bits 7-14 of mindynms, high byte those of mindynms2
+    uint16_t mindynrng;            // low byte (mindynrng >> 8) + 128; in 1+1 the high byte for mindynrng2
+    uint16_t compr;                // low byte (compr >> 8) + 128; in 1+1 the high byte for compr2
+    int16_t snroff_avg;            // the smoothed SNR offset, Q15
+};
+
+struct EncoderStateDeleter {
+    void operator()(EncoderState* st) const;
+};
+using EncoderStatePtr = std::unique_ptr<EncoderState, EncoderStateDeleter>;
+
+// A fresh engine state (all histories silent). The only allocation the engine makes.
+EncoderStatePtr new_encoder_state();
+
+// The engine's single entry: dispatches on sip.function.
+OSSRA_SIP ossra_sub(EncoderState& st, OSSRA_SIP sip);
+
+}  // namespace ossra::enc

@@ -1,0 +1,28 @@
+// Coding-mode tables: which slots each audio coding mode codes, and the down-mix level code maps.
+#pragma once
+
+#include <cstdint>
+
+namespace ossra::enc {
+
+// Full-bandwidth channels per acmod (nfchans).
+extern const int16_t chanary[8];
+
+// Slots in coded order per acmod, the LFE (slot 5) last.
+extern const int16_t chantab[8][6];
+
+// Slot mask per acmod + 8 x lfeon, most significant bit for slot 0.
+extern const uint16_t chanetab[16];
+
+// cmixlev / surmixlev (0-3) to Lo/Ro level codes, and back from lorocmixlev / lorosurmixlev (0-7).
+extern const int16_t cmix2lxrx_tab[4];
+extern const int16_t surmix2lxrx_tab[4];
+extern const int16_t lxrx2cmix_tab[8];
+extern const int16_t lxrx2surmix_tab[8];
+
+// Bandwidth word for (fscod, data-rate index, column): bit 8 cplenabl, bits 4-7 cplminfcod, bits 0-3 the audio
+// bandwidth code minus 3; -1 where the combination is not allowed. The column is 0 for 1+1, else nfchans.
+// Reserved rates (index 19 and up) and sample-rate code 3 give 0.
+int16_t autobwtab(int fscod, int rate_index, int column);
+
+}  // namespace ossra::enc

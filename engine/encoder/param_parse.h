@@ -1,0 +1,15 @@
+// One-time initialisation of the encoder's histories and the parse of a frame's ENC_PARAM_LIST.
+#pragma once
+
+#include "engine/encoder/encoder_state.h"
+
+namespace ossra::enc {
+
+// Initialises the histories when ac3raminit is 0, then parses st.ac3_in_ptr; a refusal sets out_stat.
+void ac3_init(EncoderState& st);
+
+// Frame-size counts for (fscod, frmsizecod): noutwords (2000 for reserved codes), the five-eighths split and
+// the bit counts.
+void set_frame_size(EncoderState& st);
+
+}  // namespace ossra::enc

@@ -1,0 +1,109 @@
+#include "engine/encoder/surround_phase.h"
+
+#include <algorithm>
+
+#include "engine/encoder/fft.h"
+#include "engine/encoder/mode_tables.h"
+
+namespace ossra::enc {
+
+namespace {
+
+constexpr int kHistory = 1280;            // samples of earlier passes the shifter keeps
+constexpr int kFftPoints = 1024;          // complex points: 2048 samples, history plus one pass
+constexpr int kDelayWrap = kPh90PassSamples - kPh90DelaySamples;  // 129
+
+bool is_surround(int slot) { return slot == kSlotLeftSur || slot == kSlotRightSur; }
+
+}  // namespace
+
+void ph90_init(EncoderState& st)
+{
+    if (st.ph90raminit) return;
+    for (auto& buf : st.ph90dlybuf) std::fill(std::begin(buf), std::end(buf), 0.0);
+    st.ph90raminit = 1;
+}
+
+void delaychan(const double* src, int src_stride, double* dst, int dst_stride, int passes, double* buf)
+{
+    for (int p = 0; p < passes; ++p) {
+        // Each sample is read before the output at its position is written, so the pass may run in place.
+        for (int j = 0; j < kPh90PassSamples; ++j) {
+            const double x = src[j * src_stride];
+            buf[j < kDelayWrap ? kPh90DelaySamples + j : j - kDelayWrap] = x;
+            dst[j * dst_stride] = buf[j];
+        }
+        src += kPh90PassSamples * src_stride;
+        dst += kPh90PassSamples * dst_stride;
+    }
+}
+
+void phs_mult(double* z, const double* table, int n)
+{
+    z[0] = z[1] = 0;  // DC
+    for (int k = 1; k < n; ++k) {
+        // Bins above n/2 take the conjugate of their mirror, so the filter is real.
+        const int e = k <= n / 2 ? k - 1 : n - 1 - k;
+        const double hr = table[2 * e], hi = k <= n / 2 ? table[2 * e + 1] : -table[2 * e + 1];
+        const double zr = 0.5 * z[2 * k], zi = 0.5 * z[2 * k + 1];
+        z[2 * k] = zr * hr - zi * hi;
+        z[2 * k + 1] = zr * hi + zi * hr;
+    }
+}
+
+void phasechan(EncoderState& st, const double* src, int src_stride, double* dst, int dst_stride, int passes,
+               double* buf)
+{
+    double* fft = st.ph90fftbuf;
+    for (int p = 0; p < passes; ++p) {
+        std::copy(buf, buf + kHistory, fft);
+        for (int j = 0; j < kPh90PassSamples; ++j) fft[kHistory + j] = 0.5 * src[j * src_stride];
+        std::copy(fft + kPh90PassSamples, fft + 2 * kFftPoints, buf);
+        // Even samples as real parts, odd ones as imaginary parts: one complex transform filters both.
+        fft_nr(fft, kFftPoints);
+        bitrev(fft, kFftPoints);
+        phs_mult(fft, ph90firtab, kFftPoints);
+        ifft_nr(fft, kFftPoints);
+        bitrev(fft, kFftPoints);
+        // 0.5 (input) x 1/1024 (forward) x 0.5 (phs_mult) x about 0.5 (table) x 8 = unity.
+        for (int j = 0; j < kPh90PassSamples; ++j) dst[j * dst_stride] = 8 * fft[kHistory + j];
+        src += kPh90PassSamples * src_stride;
+        dst += kPh90PassSamples * dst_stride;
+    }
+}
+
+void suratten(const double* src, int src_stride, double* dst, int dst_stride, int passes, double gain)
+{
+    const int count = passes * kPh90PassSamples;
+    for (int j = 0; j < count; ++j) dst[j * dst_stride] = src[j * src_stride] * gain;
+}
+
+OSSRA_SIP phase90(EncoderState& st, OSSRA_SIP sip)
+{
+    const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
+    ph90_init(st);
+    const int acmod = list.modeword & 7;
+    const int lfeon = (list.modeword >> 3) & 1;
+    const bool shift = list.modeword & 0x10;
+    const bool atten = list.modeword & 0x20;
+    const int passes = list.length;
+    for (int s = 0; s < kSlots; ++s) {
+        if (!(chanetab[acmod + 8 * lfeon] & (0x8000 >> s))) continue;
+        const double* src = list.srcbufptr[s];
+        int src_stride = list.srcbufoff[s];
+        double* dst = list.dstbufptr[s];
+        const int dst_stride = list.dstbufoff[s];
+        if (atten && is_surround(s)) {
+            suratten(src, src_stride, dst, dst_stride, passes, kSurroundAttenuation);
+            src = dst;
+            src_stride = dst_stride;
+        }
+        if (shift && is_surround(s))
+            phasechan(st, src, src_stride, dst, dst_stride, passes, st.ph90dlybuf[s]);
+        else
+            delaychan(src, src_stride, dst, dst_stride, passes, st.ph90dlybuf[s]);
+    }
+    return {kFnAnswer, kStatusOk, nullptr, 0};
+}
+
+}  // namespace ossra::enc

@@ -1,0 +1,82 @@
+#include "host/host_file_system.h"
+
+#include "codec/base/interface_ids.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Korvandel;
+
+namespace host {
+
+namespace {
+
+tresult answer(bool done) { return done ? ResultOk : ResultFailed; }
+
+// Renames without ever replacing `to`: the kernel checks and renames in one step; where the file system cannot
+// (EINVAL), a hard link does the same check, and the old name is removed after it.
+tresult renameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return ResultOk;
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(from, to) == 0) return answer(::unlink(from) == 0);
+    }
+    return errno == EEXIST ? ResultFalse : ResultFailed;
+}
+
+}  // namespace
+
+tresult HostFileSystem::findInterface(const TUID& iid, void** obj)
+{
+    if (sameId(iid, iid::IHostFileSystem)) return handOut<IHostFileSystem>(this, obj);
+    return FObject::findInterface(iid, obj);
+}
+
+tresult HostFileSystem::fileExists(const char* path)
+{
+    if (!path) return ResultInvalidArgument;
+    struct stat st;
+    return ::stat(path, &st) == 0 ? ResultOk : ResultFalse;
+}
+
+tresult HostFileSystem::removeFile(const char* path)
+{
+    if (!path) return ResultInvalidArgument;
+    return answer(::unlink(path) == 0);
+}
+
+tresult HostFileSystem::fileSize(const char* path, int64_t* size)
+{
+    if (!path || !size) return ResultInvalidArgument;
+    struct stat st;
+    if (::stat(path, &st) != 0) return ResultFailed;
+    *size = st.st_size;
+    return ResultOk;
+}
+
+tresult HostFileSystem::makeFolder(const char* path)
+{
+    if (!path) return ResultInvalidArgument;
+    return answer(::mkdir(path, 0777) == 0);
+}
+
+tresult HostFileSystem::removeFolder(const char* path)
+{
+    if (!path) return ResultInvalidArgument;
+    return answer(::rmdir(path) == 0);
+}
+
+tresult HostFileSystem::renameFile(IHostFileObject* file, const char* newPath)
+{
+    if (!file || !newPath) return ResultInvalidArgument;
+    char from[IHostFileObject::kMaxPathBytes];
+    if (file->getFilePath(from) != ResultOk) return ResultFailed;
+    const tresult renamed = renameNoReplace(from, newPath);
+    if (renamed == ResultOk) file->setFilePath(newPath);
+    return renamed;
+}
+
+}  // namespace host

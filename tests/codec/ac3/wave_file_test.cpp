@@ -1,0 +1,218 @@
+// The WAVE header against the RIFF/WAVE layout, field by field, and read back by an independent reader
+// (ffprobe, a black box).
+#include "codec/ac3/wave_file.h"
+#include "codec/base/interface_ids.h"
+#include "host/host_file_stream.h"
+#include "host/host_memory_stream.h"
+#include "tests/host/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Korvandel;
+
+namespace {
+
+// The header as the RIFF/WAVE format lays it out, built here from its fields.
+class Riff {
+public:
+    Riff& text(const char* four)
+    {
+        bytes.insert(bytes.end(), four, four + 4);
+        return *this;
+    }
+    Riff& u16(uint32_t v) { return le(v, 2); }
+    Riff& u32(uint32_t v) { return le(v, 4); }
+    Riff& raw(std::initializer_list<uint8_t> b)
+    {
+        bytes.insert(bytes.end(), b);
+        return *this;
+    }
+    std::vector<uint8_t> bytes;
+
+private:
+    Riff& le(uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+};
+
+std::vector<uint8_t> headerOf(WaveFile& wave)
+{
+    auto* stream = new host::HostMemoryStream;
+    wave.setStream(stream);
+    EXPECT_TRUE(wave.writeHeader());
+    std::vector<uint8_t> bytes = stream->bytes();
+    wave.setStream(nullptr);
+    stream->dropReference();
+    return bytes;
+}
+
+// Takes `room` bytes, then fails every write.
+class FullStream : public FObject, public IHostByteStream {
+public:
+    explicit FullStream(int32_t room) : room_(room) {}
+    KORVANDEL_FOBJECT_REFERENCES
+    tresult findInterface(const TUID& iid, void** obj) override { return FObject::findInterface(iid, obj); }
+    tresult read(void*, int32_t, int32_t* done) override { return *done = 0, ResultOk; }
+    tresult write(const void*, int32_t count, int32_t* done) override
+    {
+        *done = std::min(count, room_);
+        room_ -= *done;
+        return *done == count ? ResultOk : ResultFailed;
+    }
+    tresult seek(int64_t position, int32_t, int64_t* result) override { return *result = position, ResultOk; }
+    tresult tell(int64_t* position) override { return *position = 0, ResultOk; }
+
+private:
+    int32_t room_;
+};
+
+}  // namespace
+
+TEST(WaveFile, DefaultHeader)
+{
+    WaveFile wave(nullptr);
+    const std::vector<uint8_t> expected = Riff()
+                                              .text("RIFF").u32(36).text("WAVE")
+                                              .text("fmt ").u32(16).u16(1).u16(2).u32(44100).u32(176400).u16(4).u16(16)
+                                              .text("data").u32(0)
+                                              .bytes;
+    EXPECT_EQ(headerOf(wave), expected);
+    EXPECT_EQ(wave.headerBytes(), 44);
+}
+
+TEST(WaveFile, StereoSizes)
+{
+    WaveFile wave(nullptr);
+    wave.setFormat(2, 48000, 16);
+    EXPECT_EQ(wave.format().byteRate, 192000u);
+    EXPECT_EQ(wave.format().blockAlign, 4);
+    wave.setFrameCount(1536);
+    const std::vector<uint8_t> expected = Riff()
+                                              .text("RIFF").u32(6180).text("WAVE")
+                                              .text("fmt ").u32(16).u16(1).u16(2).u32(48000).u32(192000).u16(4).u16(16)
+                                              .text("data").u32(6144)
+                                              .bytes;
+    EXPECT_EQ(headerOf(wave), expected);
+}
+
+TEST(WaveFile, ExtensibleHeaderForMoreThanTwoChannels)
+{
+    WaveFile wave(nullptr);
+    wave.setFormat(6, 48000, 16);
+    wave.setFrameCount(10);
+    EXPECT_EQ(wave.format().formatTag, 0xFFFE);
+    EXPECT_EQ(wave.format().blockAlign, 12);
+    EXPECT_EQ(wave.format().channelMask, 0x3Fu);
+    const std::vector<uint8_t> expected =
+        Riff()
+            .text("RIFF").u32(120 + 60).text("WAVE")
+            .text("fmt ").u32(40).u16(0xFFFE).u16(6).u32(48000).u32(576000).u16(12).u16(16)
+            .u16(22).u16(16).u32(0x3F)
+            .raw({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+            .text("data").u32(120)
+            .bytes;
+    const std::vector<uint8_t> header = headerOf(wave);
+    EXPECT_EQ(header, expected);
+    EXPECT_EQ(header.size(), 68u);
+    EXPECT_EQ(wave.headerBytes(), 68);
+}
+
+TEST(WaveFile, SizesBeyondRiffAreHeldAtTheLargest)
+{
+    WaveFile wave(nullptr);
+    wave.setFormat(2, 48000, 16);
+    wave.setFrameCount(int64_t(3) << 30);  // 12 GiB of samples
+    const std::vector<uint8_t> header = headerOf(wave);
+    auto u32At = [&header](size_t at) {
+        return uint32_t(header[at]) | uint32_t(header[at + 1]) << 8 | uint32_t(header[at + 2]) << 16 |
+               uint32_t(header[at + 3]) << 24;
+    };
+    EXPECT_EQ(u32At(4), 0xFFFFFFFFu);
+    EXPECT_EQ(u32At(40), 0xFFFFFFFFu - 36);
+}
+
+TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites)
+{
+    auto* stream = new host::HostMemoryStream;
+    {
+        WaveFile wave(stream);
+        EXPECT_EQ(stream->referenceCount(), 2);
+        wave.setFormat(2, 32000, 16);
+        ASSERT_TRUE(wave.writeHeader());
+        const std::vector<uint8_t> payload(4000, 0x11);
+        ASSERT_EQ(stream->write(payload.data(), 4000, nullptr), ResultOk);
+        wave.setFrameCount(1000);
+        ASSERT_TRUE(wave.rewriteHeader());
+        int64_t at = 0;
+        stream->tell(&at);
+        EXPECT_EQ(at, 4044);
+        EXPECT_EQ(stream->bytes()[40], 0xA0);  // data size 4000 = 0x0FA0
+        EXPECT_EQ(stream->bytes()[41], 0x0F);
+        EXPECT_EQ(stream->bytes()[44], 0x11);
+    }
+    EXPECT_EQ(stream->referenceCount(), 1);
+    stream->dropReference();
+
+    for (int32_t room : {0, 10, 43}) {
+        auto* full = new FullStream(room);
+        WaveFile wave(full);
+        EXPECT_FALSE(wave.writeHeader()) << room;
+        wave.setStream(nullptr);
+        full->dropReference();
+    }
+    WaveFile none(nullptr);
+    EXPECT_FALSE(none.writeHeader());
+    EXPECT_FALSE(none.rewriteHeader());
+}
+
+TEST(WaveFile, AnIndependentReaderTakesTheHeader)
+{
+    ASSERT_EQ(std::system("command -v ffprobe >/dev/null"), 0) << "ffprobe must be on PATH (scripts/setup installs it)";
+    TempFolder folder;
+    const struct {
+        int channels;
+        uint32_t rate;
+        const char* layout;
+    } cases[] = {{6, 48000, "5.1"}, {2, 44100, "unknown"}, {1, 32000, "unknown"}};  // plain PCM names no layout
+    for (const auto& c : cases) {
+        const std::string path = folder.file("pcm" + std::to_string(c.channels) + ".wav");
+        auto* stream = host::HostFileStream::open(path.c_str(), host::HostFileStream::CreateNew);
+        ASSERT_NE(stream, nullptr);
+        const int frames = 4800;
+        {
+            WaveFile wave(stream);
+            wave.setFormat(c.channels, c.rate, 16);
+            ASSERT_TRUE(wave.writeHeader());  // provisional, then the samples, then the final header
+            std::vector<uint8_t> pcm;
+            for (int t = 0; t < frames; ++t)
+                for (int ch = 0; ch < c.channels; ++ch) {
+                    const auto v = int16_t(8000 * std::sin(0.05 * t * (ch + 1)));
+                    pcm.push_back(uint8_t(v));
+                    pcm.push_back(uint8_t(uint16_t(v) >> 8));
+                }
+            ASSERT_EQ(stream->write(pcm.data(), int32_t(pcm.size()), nullptr), ResultOk);
+            wave.setFrameCount(frames);
+            ASSERT_TRUE(wave.rewriteHeader());
+        }
+        ASSERT_TRUE(stream->close());
+        stream->dropReference();
+
+        const std::string command = "ffprobe -v error -show_entries "
+                                    "stream=codec_name,channels,sample_rate,channel_layout,duration_ts -of csv=p=0 " +
+                                    path;
+        FILE* probe = popen(command.c_str(), "r");
+        ASSERT_NE(probe, nullptr);
+        char line[256] = {};
+        ASSERT_NE(fgets(line, sizeof line, probe), nullptr);
+        pclose(probe);
+        EXPECT_EQ(std::string(line), "pcm_s16le," + std::to_string(c.rate) + "," + std::to_string(c.channels) + "," +
+                                         c.layout + "," + std::to_string(frames) + "\n");
+    }
+}

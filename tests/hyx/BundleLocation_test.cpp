@@ -1,0 +1,44 @@
+#include "hyx/BundleLocation.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BundleLocation, ExecutablePathGivesItsBundleFolder) {
+  fs::path root = fs::temp_directory_path() / ("zelvor_location_" + std::to_string(getpid()));
+  fs::create_directories(root / "Thing.hyx/Contents/MacOS");
+  struct Row {
+    std::string image;
+    std::string bundle;  // empty: no bundle
+  } rows[] = {
+      {(root / "Thing.hyx/Contents/MacOS/Thing").string(), (root / "Thing.hyx").string()},
+      {(root / "Missing.hyx/Contents/MacOS/Missing").string(), ""},
+      {"Contents/MacOS/Thing", ""},
+      {"/MacOS/Thing", ""},
+      {"Thing", ""},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    plat::Bundle* bundle = _CFXBundleCreateFromImageName(row.image.c_str());
+    EXPECT_EQ(bundle != nullptr ? bundle->path() : "", row.bundle) << row.image;
+    if (bundle != nullptr) bundle->release();
+  }
+  EXPECT_EQ(_CFXBundleCreateFromImageName(nullptr), nullptr);
+  fs::remove_all(root);
+}
+
+TEST(BundleLocation, CodeInTheHostApplicationFindsNoBundle) {
+  // This test program is the "host application": no loaded image other than it holds this code.
+  InitMachOLibrary();
+  EXPECT_EQ(gBundleRef, nullptr);
+  ExitMachOLibrary();  // unbalanced calls change nothing either
+  ExitMachOLibrary();
+  EXPECT_EQ(gBundleRef, nullptr);
+}
+
+}  // namespace
