@@ -12,6 +12,11 @@ void xbitcnt(EncoderState& st);
 // The allocation of the frame: SNR offsets, baps, mantbits, skip fields and waste bits.
 void gbita_e(EncoderState& st);
 
+// Spreads the spare bits of the current allocation as skip-field filler (each skip field at most 511 bytes,
+// the rest as waste bits); returns the spare bits reduced to the tightest of the frame limits (negative: the
+// allocation does not fit).
+int set_skipbits(EncoderState& st);
+
 // snroff_avg from the frame's coarse SNR offsets.
 void snravg(EncoderState& st);
 

@@ -2,9 +2,9 @@
 
 namespace ossra::enc {
 
-// Not built yet: the stage leaves the engine state as it finds it.
+// Not built yet: no block uses coupling, and block 0 says so.
 
-void cpl_init(EncoderState&) {}
+void cpl_init(EncoderState& st) { st.cplstre[0] = 1; }
 
 void couple_e(EncoderState&) {}
 

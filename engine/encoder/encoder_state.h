@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/common/bitalloc_tables.h"
 #include "engine/encoder/encoder_engine.h"
 
 namespace ossra::enc {
@@ -143,6 +144,13 @@ struct EncoderState {
     int16_t npkexpgrps[kBlocks][kMaxFbw]{};
     int16_t ncplexpgrps[kBlocks]{};
     int16_t ncplpkexpgrps[kBlocks]{};
+    // Segments of the strategy decision: a set flag starts a run of blocks sharing one block's exponents.
+    int16_t chnewseg[kMaxFbw][kBlocks]{};
+    int16_t cplnewseg[kBlocks]{};
+    int16_t lfenewseg[kBlocks]{};
+    int16_t cplblksw[kBlocks]{};
+    int16_t cpltransflag[kBlocks]{};
+    int16_t prevspectexp[256]{};  // smoothed envelope of the channel's previous block
 
     // --- Coupling ---
     int16_t cplinu[kBlocks]{};
@@ -199,6 +207,16 @@ struct EncoderState {
     int16_t cpldeltoffst[kBlocks][kDeltSegs]{};
     int16_t cpldeltlen[kBlocks][kDeltSegs]{};
     int16_t cpldeltba[kBlocks][kDeltSegs]{};
+    // Power spectral density per bin and masking curve per band; the coupling channel's psd lives in
+    // cplchan's row from cplstrtmant, its mask apart (its first band may be cplchan's last).
+    int16_t psd[kBlocks][kMaxFbw][256]{};
+    int16_t mask[kBlocks][kMaxFbw][common::kBands]{};
+    int16_t cplmask[kBlocks][common::kBands]{};
+    int16_t lfepsd[kBlocks][kLfeBins]{};
+    int16_t lfemask[kBlocks][kLfeBins]{};
+    int16_t endbabnd[kBlocks][kMaxFbw]{};
+    int16_t chfleak[kBlocks][kMaxFbw]{}, chsleak[kBlocks][kMaxFbw]{};
+    int16_t cplstrtbabnd[kBlocks]{}, cplendbabnd[kBlocks]{};
     int16_t csnroffst[kBlocks]{};
     int16_t fsnroffst[kBlocks][kMaxFbw]{};
     int16_t cplfsnroffst[kBlocks]{}, lfefsnroffst[kBlocks]{};
@@ -221,11 +239,21 @@ struct EncoderState {
     int16_t auxbits = 0;
     int16_t nallocbits = 0;
     double snroff_avg = 0;
+    // The kept allocation of the SNR-offset search (its baps are the set bap does not point to).
+    int16_t tmantbits[kBlocks]{};
+    int16_t tcsnroffst[kBlocks]{};
+    int16_t tfsnroffst[kBlocks][kMaxFbw]{};
+    int16_t tcplfsnroffst[kBlocks]{}, tlfefsnroffst[kBlocks]{};
+    int16_t tlfebap[kBlocks][kLfeBins]{};
 
     // --- Quantisation (the block being written) ---
     int16_t mant[kMaxFbw][256]{};   // left-justified codes; coupling codes in cplchan's row from cplstrtmant
     int16_t lfemant[kLfeBins]{};
-    int16_t count3 = 0, count5 = 0, count11 = 0;
+    int16_t count3 = 0, count5 = 0, count11 = 0;  // members of the open 3-, 5- and 11-level groups
+    int16_t lev3value[3]{}, lev5value[3]{}, lev11value[2]{};
+    int16_t* lev3ptr = nullptr;  // where the open group's code goes (its first member's code)
+    int16_t* lev5ptr = nullptr;
+    int16_t* lev11ptr = nullptr;
 
     // --- Bit packer ---
     // The frame is packed here and copied to the caller's buffer once all counts check, so a refused frame

@@ -1,11 +1,28 @@
-// Quantisation of the mantissas of one block and their packing.
+// Quantisation of the mantissas of one block and their packing, and the grouping of exponents.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/encoder/encoder_state.h"
 
 namespace ossra::enc {
 
+// Quantises block blk's coefficients into st.mant / st.lfemant by its baps, in the packing order: the
+// full-bandwidth channels, the coupling channel right after its first coupled channel, the LFE. 3-, 5- and
+// 11-level codes are grouped across the whole block; each group code sits at its first member.
 void qntz(EncoderState& st, int blk);
+
+// Codes of bins [startbin, endbin): each coefficient scaled by 2^exponent and quantised by its bap, grouped
+// codes collected in the open groups of st.
+void qntmants(EncoderState& st, const double* coefficients, const int16_t* exponents, const int16_t* baps,
+              int16_t* codes, int startbin, int endbin);
+
+// Packs the codes of bins [startbin, endbin); a group's code is written once, at its first member.
 void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin);
+
+// `count` exponents read every `step` entries from `exponents`, as differences (from `previous` on) mapped
+// to 0..4 and grouped three to a 7-bit value, written over the start of the array (`ngroups` groups; the
+// last padded with mapped value 0). False when a difference lies outside -2..+2.
+bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups);
 
 }  // namespace ossra::enc

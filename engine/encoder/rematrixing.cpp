@@ -2,8 +2,8 @@
 
 namespace ossra::enc {
 
-// Not built yet: the stage leaves the engine state as it finds it.
+// Not built yet: no band is rematrixed, and block 0 says so.
 
-void matrix_e(EncoderState&) {}
+void matrix_e(EncoderState& st) { st.rematstr[0] = st.acmod == 2; }
 
 }  // namespace ossra::enc

@@ -14,9 +14,9 @@ namespace {
 void copy_words(DecState& st, int from, int to)
 {
     for (int i = from; i < to; ++i) {
-        st.pkbuf[i] = st.pkwrdsz == 16 ? st.pkbufptr[i]
-                                       // 8 data bits in the upper byte of each buffer word
-                                       : static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
+        if (st.pkwrdsz == 16) st.pkbuf[i] = st.pkbufptr[i];
+        // 8 data bits in the upper byte of each buffer word
+        else st.pkbuf[i] = static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
     }
     for (int i = to; i < to + 3; ++i) st.pkbuf[i] = 0;
     st.pkframewords = to;
@@ -34,11 +34,12 @@ void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code
     st.pk = {0, std::clamp(bitptr, 0, 15)};
 }
 
-void bitlimit(DecState& st)
+void bitlimit(DecState& st, bool whole_frame)
 {
     if (st.pkwrdsz == 0) return;
     const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
-    copy_words(st, kHeaderWords, sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords);
+    const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords;
+    copy_words(st, kHeaderWords, whole_frame ? words : std::min(words, kMinFrameWords));
 }
 
 void bitskip(DecState& st, int n)

@@ -5,13 +5,33 @@
 
 namespace ossra::dec {
 
-void unp_bsi(DecState& st)
+namespace {
+
+// Dialogue level, compression word, language and production information of one programme channel.
+void read_channel_set(DecState& st, int& dialnorm, int& compre, int16_t& compr, int& langcode, int& langcod,
+                      int& audprodie, int& mixlevel, int& roomtyp)
+{
+    dialnorm = bitunp_rj(st, 5);
+    compre = bitunp_rj(st, 1);
+    compr = compre ? bitunp_lj(st, 8) : int16_t{0};
+    langcode = bitunp_rj(st, 1);
+    if (langcode) langcod = bitunp_rj(st, 8);
+    audprodie = bitunp_rj(st, 1);
+    if (audprodie) {
+        mixlevel = bitunp_rj(st, 5);
+        roomtyp = bitunp_rj(st, 2);
+    }
+}
+
+}  // namespace
+
+void unp_bsi(DecState& st, bool whole_frame)
 {
     st.syncword = bitunp_rj(st, 16);
     st.crc1 = bitunp_rj(st, 16);
     st.fscod = bitunp_rj(st, 2);
     st.frmsizecod = bitunp_rj(st, 6);
-    bitlimit(st);
+    bitlimit(st, whole_frame);
     st.bsid = bitunp_rj(st, 5);
     st.halfratecod = st.bsid == 9 ? 1 : st.bsid == 10 ? 2 : 0;
     st.bsmod = bitunp_rj(st, 3);
@@ -22,28 +42,11 @@ void unp_bsi(DecState& st)
     st.lfeon = bitunp_rj(st, 1);
     st.karaokeflag = st.acmod > 1 && st.bsmod == 7 ? 1 : 0;
 
-    st.dialnorm = bitunp_rj(st, 5);
-    st.compre = bitunp_rj(st, 1);
-    st.compr = st.compre ? bitunp_lj(st, 8) : int16_t{0};
-    st.langcode = bitunp_rj(st, 1);
-    if (st.langcode) st.langcod = bitunp_rj(st, 8);
-    st.audprodie = bitunp_rj(st, 1);
-    if (st.audprodie) {
-        st.mixlevel = bitunp_rj(st, 5);
-        st.roomtyp = bitunp_rj(st, 2);
-    }
-    if (st.acmod == 0) {
-        st.dialnorm2 = bitunp_rj(st, 5);
-        st.compr2e = bitunp_rj(st, 1);
-        st.compr2 = st.compr2e ? bitunp_lj(st, 8) : int16_t{0};
-        st.langcod2e = bitunp_rj(st, 1);
-        if (st.langcod2e) st.langcod2 = bitunp_rj(st, 8);
-        st.audprodi2e = bitunp_rj(st, 1);
-        if (st.audprodi2e) {
-            st.mixlevel2 = bitunp_rj(st, 5);
-            st.roomtyp2 = bitunp_rj(st, 2);
-        }
-    }
+    read_channel_set(st, st.dialnorm, st.compre, st.compr, st.langcode, st.langcod, st.audprodie, st.mixlevel,
+                     st.roomtyp);
+    if (st.acmod == 0)  // 1+1: the second channel's own set
+        read_channel_set(st, st.dialnorm2, st.compr2e, st.compr2, st.langcod2e, st.langcod2, st.audprodi2e,
+                         st.mixlevel2, st.roomtyp2);
     st.copyrightb = bitunp_rj(st, 1);
     st.origbs = bitunp_rj(st, 1);
     st.timecod1e = bitunp_rj(st, 1);
@@ -60,7 +63,7 @@ void unp_bsi(DecState& st)
 int bsi_d(DecState& st, const DEC_PARAM_LIST& list)
 {
     bitstart(st, list.frame, list.bitptr, list.wordsize);
-    unp_bsi(st);
+    unp_bsi(st, true);
 
     st.dynrng = st.dynrng2 = 0;
     st.cpldelt.nseg = 0;

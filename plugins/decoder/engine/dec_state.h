@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "engine/common/bitalloc_tables.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
 namespace ossra::dec {
@@ -25,7 +24,7 @@ struct BitPos {
     int bit = 0;
 };
 
-// Open mantissa groups: values still to be handed out, taken from the back.
+// Open mantissa groups: the levels of the group read last and how many of them are still to be handed out.
 struct GroupState {
     int count3 = 0, count5 = 0, count11 = 0;
     double mant3[3] = {}, mant5[3] = {}, mant11[2] = {};
@@ -106,8 +105,8 @@ struct DecState {
     double sclcplco[kCplSubbands] = {};
     int sclcplcoexp[kCplSubbands] = {};
 
-    // Coefficients, then the transform output of the channel being decoded.
-    double tc1[kCoefs] = {}, tc2[kCoefs] = {};
+    // Coefficients, then the transform output, of each coded channel (the LFE in slot 5).
+    double tc[kSlots][kCoefs] = {};
 
     // Down-mix and gain.
     double dnmixtab[kSlots][kSlots] = {};
@@ -118,7 +117,10 @@ struct DecState {
     int appgainrng[kSlots] = {};
     double dnmix_buf[kSlots][kCoefs] = {};
     int dnmixbufinu[kSlots] = {};
-    double delay_buf[kSlots][kCoefs] = {};  // windowed second half of the previous block, per output channel
+    // The mix each output channel windows: its own buffer, or (null) the same, or the transform output of the
+    // one channel that reaches it unscaled, which then needs no copy.
+    const double* dnmix_src[kSlots] = {};
+    double delay_buf[kSlots][kCoefs] = {};  // twice the windowed second half of the previous block
 
     // Decode driver.
     int ac3raminit = 0, in_stat = 0, out_stat = 0, rptcnt = 0, lastoutmod = -1, lastoutlfe = -1, blknum = 0;
@@ -132,7 +134,9 @@ struct DecState {
 // Bit reader (bit_reader.cpp). Past the frame's last word it delivers zero bits.
 void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code);
 void bitskip(DecState& st, int n);
-void bitlimit(DecState& st);  // bounds the reader by the frame length once the header is known
+// Bounds the reader by the frame length once the header is known; with `whole_frame` false by the smallest
+// frame's length at most, which holds any BSI (the frame information reads no further).
+void bitlimit(DecState& st, bool whole_frame);
 
 // n bits (0..16) at `pos` of `words` (a frame of `nwords` words and its zero tail), right-justified.
 inline int bitread(const uint16_t* words, int nwords, BitPos& pos, int n)
@@ -158,7 +162,7 @@ inline int16_t bitunp_lj(DecState& st, int n)
 }
 
 // Bit-stream information (bsi.cpp).
-void unp_bsi(DecState& st);
+void unp_bsi(DecState& st, bool whole_frame);
 int bsi_d(DecState& st, const DEC_PARAM_LIST& list);  // block 0: returns a decode status
 
 // Audio block side information up to the skip field (audio_block.cpp).
@@ -188,7 +192,8 @@ void matrix_d(DecState& st);
 
 // Inverse transform into the mixing layout (inverse_transform.cpp), window and overlap (window.cpp).
 void inverse_transform(double* tc, int blksw);
-void window_d(DecState& st, int out);
+void inverse_transform_pair(double* a, double* b);  // two 512-sample blocks at once
+void window_d(DecState& st);  // every output channel
 
 // Down-mix and gain (downmix.cpp).
 void setup_downmix(DecState& st);

@@ -99,10 +99,4 @@ const std::array<double, 16> lev15 = [] {
     return t;
 }();
 
-const std::array<double, kPow2Max - kPow2Min + 1> pow2neg = [] {
-    std::array<double, kPow2Max - kPow2Min + 1> t{};
-    for (int e = kPow2Min; e < 32; ++e) t[e - kPow2Min] = std::ldexp(1.0, -e);
-    return t;
-}();
-
 }  // namespace ossra::dec

@@ -45,9 +45,4 @@ extern const std::array<std::array<double, 2>, 128> ungrp11;
 extern const std::array<double, 8> lev7;
 extern const std::array<double, 16> lev15;
 
-// 2^-e for e = kPow2Min .. kPow2Max (index e - kPow2Min); 0 from e = 32 on.
-inline constexpr int kPow2Min = -64;
-inline constexpr int kPow2Max = 32;
-extern const std::array<double, kPow2Max - kPow2Min + 1> pow2neg;
-
 }  // namespace ossra::dec

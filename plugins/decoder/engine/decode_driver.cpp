@@ -73,27 +73,31 @@ void mants_d(DecState& st)
     for (int ch = 0; ch < st.nfchans; ++ch) any |= st.fsnroffst[ch];
     st.minsnrflg = any != 0;
 
-    const int* slots = chantab[st.acmod];
-    if (st.rematinu) {
-        chmants_d(st, 0, st.tc1);
-        chmants_d(st, 1, st.tc2);
-        matrix_d(st);
-        inverse_transform(st.tc1, st.blksw[0]);
-        downmix(st, slots[0], 0, st.tc1);
-        inverse_transform(st.tc2, st.blksw[1]);
-        downmix(st, slots[1], 1, st.tc2);
-    } else {
-        for (int ch = 0; ch < st.nfchans; ++ch) {
-            chmants_d(st, ch, st.tc1);
-            inverse_transform(st.tc1, st.blksw[ch]);
-            downmix(st, slots[ch], ch, st.tc1);
+    // All channels' coefficients first (rematrixing needs both channels of 2/0), then the transforms, two
+    // 512-sample blocks at a time, then the mix in coded order.
+    for (int ch = 0; ch < st.nfchans; ++ch) chmants_d(st, ch, st.tc[ch]);
+    if (st.rematinu) matrix_d(st);
+    if (st.lfeon) lfemants_d(st, st.tc[kLfeSlot]);
+    if (st.corrupt) return;  // the block is refused: nothing to transform
+
+    int pending = -1;  // a long block waiting for a partner
+    const auto transform = [&](int ch, int blksw) {
+        if (blksw) {
+            inverse_transform(st.tc[ch], 1);
+        } else if (pending < 0) {
+            pending = ch;
+        } else {
+            inverse_transform_pair(st.tc[pending], st.tc[ch]);
+            pending = -1;
         }
-    }
-    if (st.lfeon) {
-        lfemants_d(st, st.tc1);
-        inverse_transform(st.tc1, 0);
-        downmix(st, kLfeSlot, kLfeSlot, st.tc1);
-    }
+    };
+    for (int ch = 0; ch < st.nfchans; ++ch) transform(ch, st.blksw[ch]);
+    if (st.lfeon) transform(kLfeSlot, 0);
+    if (pending >= 0) inverse_transform(st.tc[pending], 0);
+
+    const int* slots = chantab[st.acmod];
+    for (int ch = 0; ch < st.nfchans; ++ch) downmix(st, slots[ch], ch, st.tc[ch]);
+    if (st.lfeon) downmix(st, kLfeSlot, kLfeSlot, st.tc[kLfeSlot]);
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ int16_t ac3_dec(DecState& st, int16_t request, const DEC_PARAM_LIST& list)
     } else if (st.out_stat != kBlockRepeated) {
         clr_downmix(st);
     }
-    for (int o = 0; o < st.outnchans; ++o) window_d(st, o);
+    window_d(st);
     return static_cast<int16_t>(st.out_stat);
 }
 

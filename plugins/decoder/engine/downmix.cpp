@@ -169,19 +169,31 @@ void downmix(DecState& st, int slot_in, int ch, const double* tc)
         const double x = st.dnmixtab[chantab[st.outmod][o]][slot_in] * range;
         if (x == 0) continue;
         double* mix = st.dnmix_buf[o];
-        if (st.dnmixbufinu[o]) {
-            for (int k = 0; k < kCoefs; ++k) mix[k] += tc[k] * x;
-        } else {
-            for (int k = 0; k < kCoefs; ++k) mix[k] = tc[k] * x;
+        if (!st.dnmixbufinu[o]) {
+            if (x == 1.0) {
+                st.dnmix_src[o] = tc;
+            } else {
+                for (int k = 0; k < kCoefs; ++k) mix[k] = tc[k] * x;
+                st.dnmix_src[o] = mix;
+            }
             st.dnmixbufinu[o] = 1;
+            continue;
         }
+        if (st.dnmix_src[o] != mix) {
+            std::memcpy(mix, st.dnmix_src[o], sizeof st.dnmix_buf[o]);
+            st.dnmix_src[o] = mix;
+        }
+        for (int k = 0; k < kCoefs; ++k) mix[k] += tc[k] * x;
     }
 }
 
 void clr_downmix(DecState& st)
 {
-    for (int o = 0; o < st.outnchans; ++o)
-        if (!st.dnmixbufinu[o]) std::memset(st.dnmix_buf[o], 0, sizeof st.dnmix_buf[o]);
+    for (int o = 0; o < st.outnchans; ++o) {
+        if (st.dnmixbufinu[o]) continue;
+        std::memset(st.dnmix_buf[o], 0, sizeof st.dnmix_buf[o]);
+        st.dnmix_src[o] = st.dnmix_buf[o];
+    }
 }
 
 }  // namespace ossra::dec

@@ -15,7 +15,7 @@ int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list)
     st.cmixlev = st.surmixlev = st.dsurmod = st.langcod = st.mixlevel = st.roomtyp = 0;
     st.dialnorm2 = st.langcod2 = st.audprodi2e = st.mixlevel2 = st.roomtyp2 = 0;
     st.timecod1 = st.timecod2 = 0;
-    unp_bsi(st);
+    unp_bsi(st, false);
 
     const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
     const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : 0;

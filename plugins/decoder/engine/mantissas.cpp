@@ -2,8 +2,9 @@
 // read (with dither for zero-bit mantissas) and scaled by exponent, gain and, in the coupling range, the
 // channel's coupling coordinates.
 #include <algorithm>
+#include <bit>
 
-#include "engine/common/bitalloc_tables.h"
+#include "engine/common/bitalloc.h"
 #include "engine/common/mantissa_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 #include "plugins/decoder/engine/dec_tables.h"
@@ -26,9 +27,6 @@ double dither(uint16_t& reg)
 
 // Dither region of a bin, from the start of its band: below bin 29, below bin 37, above.
 int dither_region(int bin) { return bin < 31 ? 0 : bin < 37 ? 1 : 2; }
-
-// 2^-e; 0 from e = 32 on.
-double scale_of(int e) { return pow2neg[std::clamp(e, kPow2Min, kPow2Max) - kPow2Min]; }
 
 // The hot loop works on copies of the reader position, grouping state and dither register.
 struct MantissaReader {
@@ -57,9 +55,12 @@ struct MantissaReader {
     // One mantissa's level by its pointer (1..15).
     double level(int bap)
     {
-        if (bap >= 6) {
+        if (bap >= 6) {  // n bits left-justified in a 16-bit two's-complement word
             const int n = qntztab[bap];
-            return static_cast<int16_t>(bits(n) << (16 - n)) / 32768.0;
+            const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
+            const uint32_t window = (uint32_t{words[i]} << 16 | words[i + 1]) << (bitpos & 15);
+            bitpos += n;
+            return static_cast<int16_t>(window >> 16 & (0xFFFF0000u >> n)) / 32768.0;
         }
         switch (bap) {
         case 1:
@@ -91,16 +92,23 @@ struct MantissaReader {
     }
 };
 
-// Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset).
-void unpack_run(MantissaReader& r, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
+// Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset). The levels are read
+// first; the scaling is a loop of its own that the compiler can vectorise.
+void unpack_run(MantissaReader& reader, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
                 int start, int end, bool dith, double factor, int eoffset)
 {
+    MantissaReader r = reader;  // a local copy stays in registers
     const double* dscale = dithscaletab + 3 * halfratecod;
     for (int bin = start; bin < end; ++bin) {
-        double v;
-        if (bap[bin] == 0) v = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
-        else v = r.level(bap[bin]);
-        tc[bin] = v * factor * scale_of(exps[bin] + eoffset);
+        if (bap[bin] != 0) tc[bin] = r.level(bap[bin]);
+        else tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
+    }
+    reader = r;
+    for (int bin = start; bin < end; ++bin) {
+        // 2^-e built from its exponent bits; 0 from e = 32 on (a corrupt exponent cannot reach further).
+        const int e = std::clamp(exps[bin] + eoffset, -64, 32);
+        const double scale = e >= 32 ? 0.0 : std::bit_cast<double>(static_cast<uint64_t>(1023 - e) << 52);
+        tc[bin] = tc[bin] * factor * scale;
     }
 }
 
@@ -126,8 +134,6 @@ void unpmants(DecState& st, double* tc, const int16_t* exps, const int16_t* bap,
     st.dithreg = r.dithreg;
 }
 
-int snroffset(int csnroffst, int fsnroffst) { return 64 * csnroffst + 4 * fsnroffst - 960; }
-
 // Exponents and pointers of the coupling channel, once per block (every coupled channel shares them).
 void coupling_allocation(DecState& st)
 {
@@ -136,7 +142,7 @@ void coupling_allocation(DecState& st)
                              (st.deltbaie && st.cpldelt.bae != 0);
     if (!newbitalloc) return;
     const AllocRange r{st.cplstrtmant, st.cplendmant, cplbndtab[st.cplbegf], st.cplfgaincod,
-                       snroffset(st.csnroffst, st.cplfsnroffst), &st.cpldelt, st.cplfleak, st.cplsleak};
+                       snr_offset(st.csnroffst, st.cplfsnroffst), &st.cpldelt, st.cplfleak, st.cplsleak};
     bitalloc_d(st, r, st.cplexps, st.cplbap);
 }
 
@@ -151,7 +157,7 @@ void chmants_d(DecState& st, int ch, double* tc)
     const int end = st.endmant[ch];
     if (st.chexpstr[ch] && !unpexps(st, st.chpkexps[ch], st.exps[ch], 0, end)) st.corrupt = true;
     if (st.chexpstr[ch] || st.baie || st.snroffste || (st.deltbaie && st.chdelt[ch].bae != 0)) {
-        const AllocRange r{0, end, 0, st.fgaincod[ch], snroffset(st.csnroffst, st.fsnroffst[ch]), &st.chdelt[ch],
+        const AllocRange r{0, end, 0, st.fgaincod[ch], snr_offset(st.csnroffst, st.fsnroffst[ch]), &st.chdelt[ch],
                            0, 0};
         bitalloc_d(st, r, st.exps[ch], st.bap[ch]);
     }
@@ -191,7 +197,7 @@ void lfemants_d(DecState& st, double* tc)
     calc_gain(st, kLfeSlot, st.compfact, st.dialnorm);
     if (st.lfeexpstr && !unpexps(st, st.lfepkexps, st.lfeexps, 0, kLfeBins)) st.corrupt = true;
     if (st.lfeexpstr || st.baie || st.snroffste) {
-        const AllocRange r{0, kLfeBins, 0, st.lfefgaincod, snroffset(st.csnroffst, st.lfefsnroffst), nullptr, 0, 0};
+        const AllocRange r{0, kLfeBins, 0, st.lfefgaincod, snr_offset(st.csnroffst, st.lfefsnroffst), nullptr, 0, 0};
         bitalloc_d(st, r, st.lfeexps, st.lfebap);
     }
     unpmants(st, tc, st.lfeexps, st.lfebap, 0, kLfeBins, false, false);

@@ -13,10 +13,10 @@ void matrix_d(DecState& st)
         if (!st.rematflg[b]) continue;
         const int end = std::min(rematend[b], limit);
         for (int k = rematstart[b]; k < end; ++k) {
-            const double l = st.tc1[k];
-            const double r = st.tc2[k];
-            st.tc1[k] = l + r;
-            st.tc2[k] = l - r;
+            const double l = st.tc[0][k];
+            const double r = st.tc[1][k];
+            st.tc[0][k] = l + r;
+            st.tc[1][k] = l - r;
         }
     }
 }

@@ -39,11 +39,18 @@ Frame check_last(const EngineHarness& h, const CheckOptions& options = kSyntax)
 }
 
 // Writes the frame of the current (already analysed) state with the writer's own steps, the whole spare
-// budget as waste bits unless the test placed filler itself.
+// budget as waste bits (no mantissas) unless the test placed filler itself.
 void write_frame(EncoderState& st, bool keep_skip_fields = false)
 {
     bsi_e(st);
     xbitcnt(st);
+    for (auto& block : *st.bap)
+        for (auto& row : block) std::fill(std::begin(row), std::end(row), int16_t{0});
+    for (auto& row : st.lfebap) std::fill(std::begin(row), std::end(row), int16_t{0});
+    for (int blk = 0; blk < kBlocks; ++blk) {  // all-zero offsets: a decoder derives no mantissas either
+        st.csnroffst[blk] = st.cplfsnroffst[blk] = st.lfefsnroffst[blk] = 0;
+        std::fill(std::begin(st.fsnroffst[blk]), std::end(st.fsnroffst[blk]), int16_t{0});
+    }
     int spare = st.nallocbits;
     for (int blk = 0; blk < kBlocks; ++blk) {
         st.mantbits[blk] = 0;
@@ -113,7 +120,7 @@ TEST(FrameWriter, HeadersReadByAnIndependentDecoder)
             SCOPED_TRACE("fscod " + std::to_string(fscod) + " acmod " + std::to_string(m.acmod) + " lfe " +
                          std::to_string(m.lfeon));
             EngineHarness h(m.acmod, m.lfeon, fscod, kbps[fscod]);
-            const auto stream = h.encode_frames(3, [&](int f) { fill_music(h, f); });
+            const auto stream = h.encode_frames(20, [&](int f) { fill_music(h, f); });
             ASSERT_TRUE(check_stream(stream, kSyntax).ok());
             const std::string path = dir.path("probe.ac3");
             write_file(path, stream);
@@ -228,6 +235,8 @@ TEST(FrameWriter, FillerAndPhaseCorrectionDataInSkipFields)
     EngineHarness h(2, 0, 0, 192);
     ASSERT_EQ(h.encode().status, kStatusOk);
     EncoderState& st = h.st;
+    st.randreg = 1;  // as after initialisation, whatever filler the encoded frame took
+    for (int blk = 0; blk < kBlocks; ++blk) st.skiple[blk] = st.skipl[blk] = st.skipbits[blk] = 0;
     // Block 0: three filler bytes; block 2: phase-correction data, one value, and two filler bytes;
     // block 4: one value per band for two bands and no filler.
     st.phscore[2] = 1;

@@ -2,6 +2,7 @@
 // the stream's own channel layout. A test driver and benchmark of the engine, not a product feature.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,13 @@ int main(int argc, char** argv)
     std::vector<float> interleaved;
     SNDFILE* out = nullptr;
     bool write_failed = false;
+    // Frames are written in batches: fewer, larger writes.
+    constexpr size_t kFramesPerWrite = 32;
+    const auto flush = [&] {
+        const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / std::max<size_t>(slots.size(), 1));
+        if (out && frames && sf_writef_float(out, interleaved.data(), frames) != frames) write_failed = true;
+        interleaved.clear();
+    };
     // The file opens with the first frame, which fixes the layout.
     const auto write_frame = [&](const FrameSamples& frame) {
         if (!out && !write_failed) {
@@ -52,18 +60,21 @@ int main(int argc, char** argv)
                 return;
             }
             sf_command(out, SFC_SET_CHANNEL_MAP_INFO, map.data(), static_cast<int>(map.size() * sizeof(int)));
-            interleaved.resize(1536 * slots.size());
+            sf_command(out, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);  // no peak search over every sample
         }
         if (write_failed) return;
         const size_t nch = slots.size();
+        const size_t at = interleaved.size();
+        interleaved.resize(at + 1536 * nch);
         for (size_t c = 0; c < nch; ++c) {
             const double* x = frame[slots[c]].data();
-            for (size_t n = 0; n < 1536; ++n) interleaved[n * nch + c] = static_cast<float>(x[n]);
+            for (size_t n = 0; n < 1536; ++n) interleaved[at + n * nch + c] = static_cast<float>(x[n]);
         }
-        if (sf_writef_float(out, interleaved.data(), 1536) != 1536) write_failed = true;
+        if (interleaved.size() >= kFramesPerWrite * 1536 * nch) flush();
     };
     std::string error;
     const bool decoded = decode_frames(bytes, stream, write_frame, error);
+    flush();
     if (out) sf_close(out);
     if (!decoded || write_failed || !out) {
         if (out) std::remove(argv[2]);

@@ -96,6 +96,22 @@ TEST(CraftedFrames, DynamicRangeWordScalesTheBlock)
     for (size_t i = 0; i < unity.size(); ++i) ASSERT_DOUBLE_EQ(doubled[i], 2 * unity[i]) << i;
 }
 
+// cplbegf 2 with cplendf code 10: sub-bands 2 to 12, bins 61 to 192; leak codes 0 give 768.
+TEST(CraftedFrames, CouplingRangeAndLeaks)
+{
+    Block blk = coupled();
+    blk.cplbegf = 2;
+    blk.cplendf = 10;
+    Runner run;
+    ASSERT_EQ(run.block(make_frame(stereo(), blk, kWords), 0), kBlockDecoded);
+    EXPECT_EQ(run.state().cplendf, 13);
+    EXPECT_EQ(run.state().cplstrtmant, 61);
+    EXPECT_EQ(run.state().cplendmant, 193);
+    EXPECT_EQ(run.state().endmant[0], 61);
+    EXPECT_EQ(run.state().cplfleak, 768);
+    EXPECT_EQ(run.state().cplsleak, 768);
+}
+
 // A foreign encoder's filler in the skip field of a coupled block: it starts with a zero byte, so it reads
 // as no phase-correction data and changes nothing.
 TEST(CraftedFrames, SkipFieldFillerIsIgnored)

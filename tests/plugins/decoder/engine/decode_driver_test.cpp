@@ -19,6 +19,8 @@ TEST_F(Driver, DecodesEveryBlockOfAnIndependentStream)
 {
     ASSERT_EQ(frames.size(), 6u);
     for (const auto& f : frames) EXPECT_EQ(run.frame(f), Statuses(6, kBlockDecoded));
+    // The stream couples its channels, so the coupling mantissas were read twice per block.
+    EXPECT_TRUE(run.state().cplinu);
 }
 
 // A repeat lasts to the end of the frame whatever later calls ask, each block re-windows the same mix, and
@@ -91,6 +93,42 @@ TEST_F(Driver, OutputStaysWithinFullScale)
     }
     EXPECT_EQ(lowest, -1.0);
     EXPECT_EQ(highest, 0.999999999);
+}
+
+// A buffer of 8 data bits per word (each byte in the upper half of a word) decodes like the 16-bit words.
+TEST_F(Driver, EightBitWordsDecodeLikeSixteenBitWords)
+{
+    const auto byte_words = [](const std::vector<uint16_t>& f) {
+        std::vector<uint16_t> out;
+        for (uint16_t v : f) {
+            out.push_back(static_cast<uint16_t>(v & 0xFF00));
+            out.push_back(static_cast<uint16_t>(v << 8));
+        }
+        return out;
+    };
+    Runner bytewise;
+    bytewise.modeword = 2 | 2 << 12;
+    bytewise.wordsize = 2 << 14;
+    run.modeword = 2 | 2 << 12;
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(run.frame(frames[f]), Statuses(6, kBlockDecoded));
+        EXPECT_EQ(bytewise.frame(byte_words(frames[f])), Statuses(6, kBlockDecoded));
+        EXPECT_EQ(bytewise.frame_out[0], run.frame_out[0]);
+        EXPECT_EQ(bytewise.frame_out[2], run.frame_out[2]);
+    }
+}
+
+TEST(DriverModes, DualMonoChannelsLandInTheirSlots)
+{
+    Bsi b;
+    b.acmod = 0;
+    Block blk;
+    blk.dithflag = 1;
+    Runner run;
+    EXPECT_EQ(run.frame(make_frame(b, blk, 256)), Statuses(6, kBlockDecoded));
+    EXPECT_GT(peak(run.out(0)), 0.0);
+    EXPECT_GT(peak(run.out(2)), 0.0);
+    EXPECT_EQ(peak(run.out(1)), 0.0);
 }
 
 TEST(DriverRefusals, BsidAboveTenMutesTheWholeFrame)

@@ -21,12 +21,14 @@ int16_t Runner::block(const std::vector<uint16_t>& frame, int b, int16_t request
     if (b == 0 && modeword < 0) {  // the frame's own layout, as the decoder plug-in asks for it
         DEC_INFO_LIST info;
         info.frame = frame.data();
+        info.wordsize = wordsize;
         layout_ = static_cast<const uint16_t*>(ossra_sub(*st_, {kDecInfo, 0, &info}).list)[1] & 15;
     }
     list.modeword = static_cast<int16_t>(modeword >= 0 ? modeword : (layout_ | 2 << 12));
     list.blknum = static_cast<int16_t>(b);
     list.pcmscale = pcmscale;
     list.rptmax = rptmax;
+    list.wordsize = wordsize;
     return ossra_sub(*st_, {kDecBlock, request, &list}).status;
 }
 

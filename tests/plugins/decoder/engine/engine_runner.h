@@ -23,6 +23,7 @@ public:
 
     int modeword = -1;  // -1: the frame's acmod and lfeon, compression mode 2
     int16_t rptmax = 0;
+    int16_t wordsize = 0;  // bits 14-15: data bits per buffer word
     double pcmscale = 1.0;
 
 private:

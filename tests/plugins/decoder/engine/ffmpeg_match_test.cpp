@@ -85,8 +85,8 @@ TEST_P(FfmpegMatch, DecodesLikeFfmpeg)
     }
     const std::string base = work_dir() + "/" + name_of(c);
     write_wave(base + "_in.wav", test_signal(channels, c.rate, lfe_index), map);
-    ASSERT_TRUE(run("ffmpeg -nostdin -hide_banner -loglevel error -y -i " + base + "_in.wav -c:a ac3 -dialnorm -31 -b:a " +
-                    std::to_string(c.kbps) + "k -ar " + std::to_string(c.rate) + " " + base + ".ac3"))
+    ASSERT_TRUE(run("ffmpeg -nostdin -hide_banner -loglevel error -y -i " + base + "_in.wav -c:a ac3 -dialnorm -31" +
+                    " -b:a " + std::to_string(c.kbps) + "k -ar " + std::to_string(c.rate) + " " + base + ".ac3"))
         << "ffmpeg must be on PATH (scripts/setup installs it)";
     ASSERT_TRUE(run("ffmpeg -nostdin -hide_banner -loglevel error -y -i " + base + ".ac3 -c:a pcm_f32le " + base +
                     "_ref.wav"));

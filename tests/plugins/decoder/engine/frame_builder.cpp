@@ -79,7 +79,9 @@ void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first)
     const int nfchans = kChanary[b.acmod];
     const auto coupled = [&](int ch) { return blk.cplinu && ((blk.chincpl >> ch) & 1); };
     const int ncplsub = blk.cplendf + 3 - blk.cplbegf;
-    const auto bndstrc = [&](int sb) { return sb >= 1 && sb - 1 < static_cast<int>(blk.cplbndstrc.size()) ? blk.cplbndstrc[sb - 1] : 0; };
+    const auto bndstrc = [&](int sb) {
+        return sb >= 1 && sb - 1 < static_cast<int>(blk.cplbndstrc.size()) ? blk.cplbndstrc[sb - 1] : 0;
+    };
     int ncplbnd = 0;
     for (int sb = 0; sb < ncplsub; ++sb) ncplbnd += !bndstrc(sb);
     for (int ch = 0; ch < nfchans; ++ch) w.put(0, 1);  // blksw

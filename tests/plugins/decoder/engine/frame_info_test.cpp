@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_files.h"
+#include "engine/common/frame_sizes.h"
 #include "frame_builder.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
@@ -28,7 +29,7 @@ std::vector<uint16_t> bsi_frame(const Bsi& b)
 {
     BitWriter w;
     put_bsi(w, b);
-    return w.finish(b.fscod < 3 && b.frmsizecod < 38 ? 2 * (32 + 8 * (b.frmsizecod / 2)) : 64);
+    return w.finish(b.fscod < 3 && b.frmsizecod < 38 ? common::frmsizetab[b.frmsizecod][b.fscod] : 64);
 }
 
 TEST(EntryPoint, AnswersResetAndRefusesUnknownFunctions)

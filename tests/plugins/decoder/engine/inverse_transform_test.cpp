@@ -90,7 +90,7 @@ void check_blocks(std::vector<int> blksw)
         for (double& v : X) v = coef(rng);
         std::copy(X.begin(), X.end(), st->dnmix_buf[0]);
         inverse_transform(st->dnmix_buf[0], sw);
-        window_d(*st, 0);
+        window_d(*st);
         const std::vector<double> x = a52_windowed(X, sw);
         for (int n = 0; n < 256; ++n) {
             ASSERT_NEAR(out[n], 2 * (x[n] + delay[n]), 1e-12) << "blksw " << sw << " sample " << n;

@@ -1,0 +1,31 @@
+// AC3FileHandler: the module's one class, "Ossra Digital AC-3" of category "AudioFileHandler": the file type
+// "ac3" ("Ossra Digital File") and, once the host has attached its context, the encoders of AC-3 files.
+//
+// Life: made by the factory -> attachHost -> makeEncoder ... -> detachHost -> released. Each encoder it makes
+// is independent and reference counted; all of them share the module's one encoder plug-in instance, so the
+// host runs one export at a time.
+#pragma once
+
+#include "codec/base/audio_file_handler.h"
+
+class AC3FileHandler : public Korvandel::AudioFileHandler {
+public:
+    static constexpr int32_t kFlags = 22;
+
+    AC3FileHandler();
+
+    // Marks the handler ready whatever the base answers: without a host creator the encoders it makes
+    // simply hold none.
+    Korvandel::tresult attachHost(Korvandel::FUnknown* context) override;
+    // A new AC3FileEncoder with one reference; null before attachHost or when the encoder plug-in cannot
+    // be opened.
+    Korvandel::IAudioEncoder* makeEncoder() override;
+
+    static const Korvandel::FileTypeInfo& fileType();  // 0, "ac3", "Ossra Digital File"
+
+protected:
+    ~AC3FileHandler() override = default;
+
+private:
+    bool ready_ = false;
+};

@@ -1,0 +1,185 @@
+// ac3host: the host stand-in's command line. It loads the codec module like the host does and exports
+// through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle.
+//
+//   ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE] [--force]
+//   ac3host info IN.ac3
+//   ac3host params [--set NAME=VALUE]... [--preset FILE]
+//
+// Bad input gets one line on stderr and exit status 1; a failed export leaves no output behind.
+#include "codec/ac3/ac3_frame_info.h"
+#include "codec/base/kstring.h"
+#include "host/audio_export.h"
+#include "host/encoder_plugin.h"
+#include "host/host_error.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using host::HostError;
+
+namespace {
+
+const char* const kUsage =
+    "usage: ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]"
+    " [--force]\n"
+    "       ac3host info IN.ac3\n"
+    "       ac3host params [--set NAME=VALUE]... [--preset FILE]\n";
+
+struct Options {
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::string preset, savePreset;
+    bool wave = false, force = false;
+};
+
+Options parseOptions(int argc, char** argv, bool exportOptions)
+{
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw HostError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--set") {
+            const std::string setting = value();
+            const size_t equals = setting.find('=');
+            if (equals == std::string::npos || equals == 0) throw HostError("--set takes NAME=VALUE, not " + setting);
+            options.settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+        } else if (arg == "--preset") {
+            options.preset = value();
+        } else if (exportOptions && arg == "--save-preset") {
+            options.savePreset = value();
+        } else if (exportOptions && arg == "--wave") {
+            options.wave = true;
+        } else if (exportOptions && arg == "--force") {
+            options.force = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw HostError("unknown option " + arg);
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    return options;
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw HostError("cannot read " + path);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The encoder set up as asked: the preset loaded, then each setting applied in order.
+void applySettings(host::EncoderPlugin& encoder, const Options& options)
+{
+    if (!options.preset.empty()) {
+        try {
+            encoder.loadBank(readFile(options.preset));
+        } catch (const HostError& e) {
+            throw HostError(options.preset + ": " + e.what());
+        }
+    }
+    for (const auto& [name, value] : options.settings) encoder.setParameter(name, value);
+}
+
+void showProgress(double done)
+{
+    static int shown = -1;
+    const int percent = int(done * 100);
+    if (percent == shown) return;
+    shown = percent;
+    std::fprintf(stderr, "\rexporting %3d%%", percent);
+    std::fflush(stderr);
+}
+
+int exportCommand(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv, true);
+    if (options.files.size() != 2) throw HostError("export takes IN and OUT");
+    const std::string bundle = host::defaultCodecBundle();
+
+    host::ExportRequest request;
+    request.input = options.files[0];
+    request.output = options.files[1];
+    request.wave = options.wave;
+    request.force = options.force;
+    {
+        host::EncoderPlugin encoder(bundle);
+        applySettings(encoder, options);
+        request.bank = encoder.bank();
+    }
+    if (!options.savePreset.empty() && !options.force) host::prepareOutputs({options.savePreset}, false);
+    const bool terminal = isatty(STDERR_FILENO);
+    if (terminal) request.progress = showProgress;
+
+    host::CodecModule module(bundle);
+    std::string written;
+    try {
+        written = host::exportAudio(module, request);
+    } catch (...) {
+        if (terminal) std::fputs("\n", stderr);
+        throw;
+    }
+    if (terminal) std::fputs("\r              \r", stderr);
+    std::printf("wrote %s\n", written.c_str());
+    if (!options.savePreset.empty()) {
+        host::prepareOutputs({options.savePreset}, options.force);
+        std::ofstream out(options.savePreset, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(request.bank.data()), std::streamsize(request.bank.size()));
+        if (!out.flush()) throw HostError("cannot write " + options.savePreset);
+        std::printf("wrote %s\n", options.savePreset.c_str());
+    }
+    return 0;
+}
+
+int infoCommand(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv, false);
+    if (options.files.size() != 1 || !options.settings.empty()) throw HostError("info takes one file");
+    const std::string& path = options.files[0];
+    std::vector<uint8_t> start = readFile(path);
+    start.resize(std::min<size_t>(start.size(), 4096));
+    AC3FrameInfo info;
+    if (info.parse(start.data(), int32_t(start.size())) <= 0 || info.frameSize > int32_t(start.size()))
+        throw HostError(path + ": no AC-3 frame at its start");
+    Korvandel::String text;
+    info.infoText(text);
+    std::printf("%s\n", text.text());
+    return 0;
+}
+
+int paramsCommand(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv, false);
+    if (!options.files.empty()) throw HostError("params takes no file");
+    host::EncoderPlugin encoder(host::defaultCodecBundle());
+    applySettings(encoder, options);
+    for (const auto& p : encoder.parameters()) {
+        const std::string form = host::EncoderPlugin::describe(p.name, p.value);
+        std::printf("%-34s %g%s\n", p.name.c_str(), p.value, form.empty() ? "" : ("  (" + form + ")").c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "export") return exportCommand(argc, argv);
+        if (command == "info") return infoCommand(argc, argv);
+        if (command == "params") return paramsCommand(argc, argv);
+        std::fputs(kUsage, stderr);
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ac3host: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,72 @@
+// A stand-in module bundle in a scratch folder for the tests of the effect plug-in host: copies of the test
+// plug-in bundles among its resources under the names the module looks up, given to the module through
+// bundleEntry like the host gives it the real bundle.
+#pragma once
+
+#include "codec/base/module_entry.h"
+#include "logging_effect.h"
+#include "platform/bundle.h"
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+class TestModule {
+public:
+    TestModule()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelvor-module-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+        path_ = folder_ + "/TestModule.bundle";
+        std::filesystem::create_directories(path_ + "/Contents/Resources");
+        plat::Bundle* bundle = plat::Bundle::create(path_);
+        bundleEntry(bundle);
+        bundle->release();  // the module holds it now
+    }
+    ~TestModule()
+    {
+        bundleExit();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    TestModule(const TestModule&) = delete;
+    TestModule& operator=(const TestModule&) = delete;
+
+    // A copy of the test bundle of `variant` (LoggingEffect, NullEntryEffect, ...) as the plug-in `name`.
+    void addPlugin(const std::string& name, const std::string& variant = "LoggingEffect")
+    {
+        const std::string target = path_ + "/Contents/Resources/" + name + ".hyx";
+        std::filesystem::copy(std::string(TEST_BUNDLE_DIR) + "/Test" + variant + ".hyx", target,
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::rename(target + "/Contents/MacOS/Test" + variant, target + "/Contents/MacOS/" + name);
+    }
+
+    std::string executable(const std::string& name) const
+    {
+        return path_ + "/Contents/Resources/" + name + ".hyx/Contents/MacOS/" + name;
+    }
+    bool imageLoaded(const std::string& name) const
+    {
+        void* handle = dlopen(executable(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    }
+    // The control block of the loaded plug-in `name`; null while it is not loaded.
+    logging_effect::Control* control(const std::string& name) const
+    {
+        void* handle = dlopen(executable(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) return nullptr;
+        auto get = reinterpret_cast<logging_effect::Control* (*)()>(dlsym(handle, "loggingEffectControl"));
+        dlclose(handle);  // still held by the module
+        return get ? get() : nullptr;
+    }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
