@@ -1,14 +1,16 @@
 // ac3host: the host stand-in's command line. It loads the codec module like the host does and exports
-// through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle.
+// and imports through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle.
 //
 //   ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE] [--force]
+//   ac3host import IN.ac3 OUT.wav [--force]
 //   ac3host info IN.ac3
 //   ac3host params [--set NAME=VALUE]... [--preset FILE]
 //
-// Bad input gets one line on stderr and exit status 1; a failed export leaves no output behind.
+// Bad input gets one line on stderr and exit status 1; a failed export or import leaves no output behind.
 #include "codec/ac3/ac3_frame_info.h"
 #include "codec/base/kstring.h"
 #include "host/audio_export.h"
+#include "host/audio_import.h"
 #include "host/encoder_plugin.h"
 #include "host/host_error.h"
 
@@ -27,6 +29,7 @@ namespace {
 const char* const kUsage =
     "usage: ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]"
     " [--force]\n"
+    "       ac3host import IN.ac3 OUT.wav [--force]\n"
     "       ac3host info IN.ac3\n"
     "       ac3host params [--set NAME=VALUE]... [--preset FILE]\n";
 
@@ -88,13 +91,13 @@ void applySettings(host::EncoderPlugin& encoder, const Options& options)
     for (const auto& [name, value] : options.settings) encoder.setParameter(name, value);
 }
 
-void showProgress(double done)
+void showProgress(const char* doing, double done)
 {
     static int shown = -1;
     const int percent = int(done * 100);
     if (percent == shown) return;
     shown = percent;
-    std::fprintf(stderr, "\rexporting %3d%%", percent);
+    std::fprintf(stderr, "\r%s %3d%%", doing, percent);
     std::fflush(stderr);
 }
 
@@ -116,7 +119,7 @@ int exportCommand(int argc, char** argv)
     }
     if (!options.savePreset.empty() && !options.force) host::prepareOutputs({options.savePreset}, false);
     const bool terminal = isatty(STDERR_FILENO);
-    if (terminal) request.progress = showProgress;
+    if (terminal) request.progress = [](double done) { showProgress("exporting", done); };
 
     host::CodecModule module(bundle);
     std::string written;
@@ -135,6 +138,39 @@ int exportCommand(int argc, char** argv)
         if (!out.flush()) throw HostError("cannot write " + options.savePreset);
         std::printf("wrote %s\n", options.savePreset.c_str());
     }
+    return 0;
+}
+
+int importCommand(int argc, char** argv)
+{
+    host::ImportRequest request;
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--force")
+            request.force = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw HostError("unknown option " + arg);
+        else
+            files.push_back(arg);
+    }
+    if (files.size() != 2) throw HostError("import takes IN.ac3 and OUT.wav");
+    request.input = files[0];
+    request.output = files[1];
+    const bool terminal = isatty(STDERR_FILENO);
+    if (terminal) request.progress = [](double done) { showProgress("importing", done); };
+
+    host::CodecModule module(host::defaultCodecBundle());
+    host::ImportResult result;
+    try {
+        result = host::importAudio(module, request);
+    } catch (...) {
+        if (terminal) std::fputs("\n", stderr);
+        throw;
+    }
+    if (terminal) std::fputs("\r              \r", stderr);
+    std::printf("wrote %s (%d channels, %d Hz, %lld sample frames)\n", request.output.c_str(), result.channels,
+                result.sampleRate, static_cast<long long>(result.frames));
     return 0;
 }
 
@@ -174,6 +210,7 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "export") return exportCommand(argc, argv);
+        if (command == "import") return importCommand(argc, argv);
         if (command == "info") return infoCommand(argc, argv);
         if (command == "params") return paramsCommand(argc, argv);
         std::fputs(kUsage, stderr);
