@@ -14,6 +14,7 @@ constexpr int32_t kSampleBits = 16;
 constexpr int64_t kSampleFormatInteger = 1;
 constexpr int64_t kFrameFormatInterleaved = 0;
 constexpr int64_t kByteOrderNative = 1;
+constexpr int32_t kPaddingBytes = 2;  // the word a 44.1 kHz frame adds to keep the data rate
 // The largest request: its samples, the spare room and one decoded frame still count in 32 bits.
 constexpr int64_t kMaxRequestSamples =
     std::numeric_limits<int32_t>::max() - AC3FileDecoder::kRingSpare - AC3FileDecoder::kPcmSamples;
@@ -92,10 +93,13 @@ tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* a
     for (int32_t j = 0; j < AC3DecoderProcess::kMaxChannels; ++j)
         map_[j] = channelPosition(info_.acmod, info_.lfeon, j);
 
-    // The length from the data rate. Time-stamp headers carry no audio: only the frames' own bytes count.
+    // The length from the data rate. Time-stamp headers carry no audio: only the frames' own bytes count. At
+    // 44.1 kHz the frames reach the nominal rate only on average, by a padding word now and then, so the
+    // stream may still owe one.
     double audioBytes = double(size);
     if (info_.type == AC3FrameInfo::TypeTimeStamp)
         audioBytes *= double(info_.frameSize - AC3FrameInfo::kTimeStampBytes) / info_.frameSize;
+    audioBytes += kPaddingBytes;
     const int64_t samples = int64_t(double(info_.sampleRate) * 8.0 * audioBytes / info_.bitRate());
     set(attributes, "MediaFrameCount", AttributeValue::ofInteger(samples / kFrameSamples * kFrameSamples));
 
