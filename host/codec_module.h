@@ -2,10 +2,11 @@
 // factory asked for the class of category "AudioFileHandler", the handler made and attached to the host's
 // creator.
 //
-// Life: load -> makeEncoder ... -> destroyed (handler detached and released, factory released, bundleExit,
+// Life: load -> makeEncoder, makeSettings ... -> destroyed (handler detached and released, factory released, bundleExit,
 // executable unloaded). Everything the module made must be released before.
 #pragma once
 
+#include "codec/base/audio_codec_settings.h"
 #include "codec/base/audio_encoder.h"
 #include "codec/base/audio_file_handler.h"
 #include "host/host_creator.h"
@@ -34,6 +35,8 @@ public:
 
     // A new encoder; throws HostError when the module makes none.
     Ref<Korvandel::IAudioEncoder> makeEncoder();
+    // A new settings object; throws HostError when the module makes none.
+    Ref<Korvandel::IAudioCodecSettings> makeSettings();
 
 private:
     void close();
