@@ -1,6 +1,7 @@
 // `ac3host settings` and `ac3host export --settings` as a user runs them: the settings the host keeps, saved
 // with the encoder's bank and restored before an export, give the same file as the same choices given to the
 // export directly; ffprobe (a black box) recognises what they ask for; refusals get one line.
+#include "ac3host_run.h"
 #include "tests/support/oracle.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@
 using namespace ossra::test;
 
 namespace {
-
-const std::string kAc3host = AC3HOST;
-
-struct Outcome {
-    int status;
-    std::string out;  // stdout and stderr together
-};
-
-Outcome ac3host(const std::string& arguments)
-{
-    Outcome run;
-    run.out = run_command(quoted(kAc3host) + " " + arguments + " 2>&1", &run.status);
-    return run;
-}
 
 void writeStereoTone(const std::string& path, int rate)
 {
