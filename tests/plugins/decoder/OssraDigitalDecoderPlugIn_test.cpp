@@ -18,6 +18,18 @@ TEST(DecoderPlugIn, NoPlugInWhenTheHostAnswersNoVersion) {
   EXPECT_EQ(bundle.openEffect(), nullptr);
 }
 
+TEST(DecoderPlugIn, TheExecutableLeavesTheProcessWithItsBundle) {
+  {
+    DecoderBundle bundle;
+    ASSERT_TRUE(bundle.loaded());
+    Decoder d = bundle.open();
+    ASSERT_TRUE(d.prepare(2));
+    EXPECT_TRUE(DecoderBundle::imageInProcess());
+    bundle.close(d);
+  }
+  EXPECT_FALSE(DecoderBundle::imageInProcess());
+}
+
 TEST(DecoderPlugIn, EntryRecord) {
   DecoderBundle bundle;
   Decoder d = bundle.open();
