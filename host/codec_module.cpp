@@ -12,7 +12,7 @@ using namespace Korvandel;
 
 namespace host {
 
-CodecModule::CodecModule(const std::string& bundlePath) : path_(bundlePath), creator_(new HostCreator)
+CodecModule::CodecModule(const std::string& bundlePath) : creator_(new HostCreator)
 {
     bundle_ = plat::Bundle::create(bundlePath);
     if (!bundle_) throw HostError("no codec module at " + bundlePath);

@@ -34,13 +34,10 @@ public:
 
     // A new encoder; throws HostError when the module makes none.
     Ref<Korvandel::IAudioEncoder> makeEncoder();
-    HostCreator* creator() const { return creator_.get(); }
-    const std::string& path() const { return path_; }
 
 private:
     void close();
 
-    std::string path_;
     plat::Bundle* bundle_ = nullptr;
     bool (*exit_)() = nullptr;
     Ref<Korvandel::IPluginFactory2> factory_;

@@ -2,14 +2,19 @@
 // encoding. AC3EncoderProcessPlug (ac3_encoder_process_plug.h) drives the encoder effect plug-in.
 //
 // Sequence of an export: [loadPreset] -> [setWaveHeaderMode] -> prepareEncoder -> encodeBlock ... ->
-// flushEncoder -> suspendEncoder. Settings use setRate, setOriginTime, savePreset and loadPreset at any time.
+// flushEncoder -> suspendEncoder. Settings use makeEditorView, setRate, setOriginTime, savePreset and loadPreset at
+// any time.
 #pragma once
 
 #include "codec/base/fobject.h"
 #include "codec/base/host_interfaces.h"
 
+class HyxEditorView;
+
 class AC3EncoderProcess : public Korvandel::FObject {
 public:
+    // A new view of the encoder's own editor, one reference for the caller.
+    virtual HyxEditorView* makeEditorView() = 0;
     virtual void setRate(float rate) = 0;
     // The time-stamp origin in seconds with its time-code rate (frames per second, drop-frame flag).
     virtual void setOriginTime(double originSeconds, double fps, int32_t drop) = 0;

@@ -1,5 +1,7 @@
 #include "codec/ac3/ac3_encoder_process_plug.h"
 
+#include "codec/ac3/hyx_editor_view.h"
+
 #include <limits>
 
 using namespace Korvandel;
@@ -30,6 +32,8 @@ AC3EncoderProcessPlug::AC3EncoderProcessPlug(HyxEffect* effect) : effect_(effect
 }
 
 AC3EncoderProcessPlug::~AC3EncoderProcessPlug() { releaseSharedEncoder(); }
+
+HyxEditorView* AC3EncoderProcessPlug::makeEditorView() { return new HyxEditorView; }
 
 void AC3EncoderProcessPlug::setRate(float rate) { effect_->setSampleRate(rate); }
 

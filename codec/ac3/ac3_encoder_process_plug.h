@@ -16,6 +16,7 @@ public:
     // plug-in cannot be opened.
     static AC3EncoderProcessPlug* create();
 
+    HyxEditorView* makeEditorView() override;
     void setRate(float rate) override;
     void setOriginTime(double originSeconds, double fps, int32_t drop) override;
     bool savePreset(Korvandel::IHostByteStream* stream) override;

@@ -2,6 +2,7 @@
 
 #include "codec/ac3/ac3_encoder_process_plug.h"
 #include "codec/ac3/ac3_file_encoder.h"
+#include "codec/ac3/ac3_handler_settings.h"
 #include "codec/base/module_entry.h"
 
 using namespace Korvandel;
@@ -26,6 +27,13 @@ IAudioEncoder* AC3FileHandler::makeEncoder()
     AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
     if (!process) return nullptr;
     return new AC3FileEncoder(hostCreator(), process);
+}
+
+IAudioCodecSettings* AC3FileHandler::makeSettings()
+{
+    AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
+    if (!process) return nullptr;
+    return new AC3HandlerSettings(hostCreator(), process);
 }
 
 namespace Korvandel {

@@ -1,9 +1,10 @@
 // AC3FileHandler: the module's one class, "Ossra Digital AC-3" of category "AudioFileHandler": the file type
-// "ac3" ("Ossra Digital File") and, once the host has attached its context, the encoders of AC-3 files.
+// "ac3" ("Ossra Digital File"), the settings of AC-3 exports and, once the host has attached its context, the
+// encoders of AC-3 files.
 //
-// Life: made by the factory -> attachHost -> makeEncoder ... -> detachHost -> released. Each encoder it makes
-// is independent and reference counted; all of them share the module's one encoder plug-in instance, so the
-// host runs one export at a time.
+// Life: made by the factory -> attachHost -> makeEncoder, makeSettings ... -> detachHost -> released. Each
+// object it makes is independent and reference counted; all of them share the module's one encoder plug-in
+// instance, so the host runs one export at a time.
 #pragma once
 
 #include "codec/base/audio_file_handler.h"
@@ -20,6 +21,9 @@ public:
     // A new AC3FileEncoder with one reference; null before attachHost or when the encoder plug-in cannot
     // be opened.
     Korvandel::IAudioEncoder* makeEncoder() override;
+    // A new AC3HandlerSettings with one reference, also before attachHost; null when the encoder plug-in
+    // cannot be opened.
+    Korvandel::IAudioCodecSettings* makeSettings() override;
 
     static const Korvandel::FileTypeInfo& fileType();  // 0, "ac3", "Ossra Digital File"
 

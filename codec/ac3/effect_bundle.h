@@ -38,7 +38,6 @@ public:
     // Sends close (the plug-in deletes itself); the last instance unloads the bundle.
     void closeEffect(AEffect* effect);
 
-    const char* name() const { return name_; }
     int32_t useCount() const { return useCount_; }
     bool isLoaded() const { return bundle_ != nullptr; }
     // The plug-in's resource map while loaded (the editor view switches to it around its calls), else 0.

@@ -52,7 +52,6 @@ public:
   TimeCodeLabel label() const { return labelOfCount(*m_pRate, m_nOriginCount + m_nTcFrame); }
   int16_t sampleOffset() const { return m_nSampleOffset; }
   int16_t rateCode() const { return m_pRate->rateCode; }
-  const TimeCodeRate& rate() const { return *m_pRate; }
 
   void advance();  // one AC-3 frame of 1536 samples
 

@@ -1,0 +1,48 @@
+// The window backend: what puts windows on a screen. Windows tell the installed backend of every change; the
+// default is headless (it shows nothing: a window's picture stays in its port). A backend for a real screen
+// copies a window's port where it is told the window was drawn; the recording backend writes one line per
+// change, for tests. Main thread only.
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Window;
+
+class WindowBackend {
+public:
+  virtual ~WindowBackend() = default;
+
+  virtual void windowCreated(Window&) {}
+  virtual void windowDestroyed(Window&) {}
+  virtual void windowShown(Window&) {}
+  virtual void windowHidden(Window&) {}
+  virtual void windowMoved(Window&) {}  // new bounds (position or size)
+  // The pixels of `area` (port coordinates) of the window's port are new.
+  virtual void windowDrawn(Window&, const Rect& /*area*/) {}
+};
+
+// Installs the backend of every window and returns the previous one; null restores the headless default.
+// The backend is borrowed: it must outlive its installation.
+WindowBackend* setWindowBackend(WindowBackend* backend);
+WindowBackend& windowBackend();
+
+// Records "create 2 class 14", "show 2", "hide 2", "bounds 2 10 20 110 220", "draw 2 0 0 100 50" and
+// "destroy 2" (the window's id, then its class, bounds or the drawn area as left top right bottom).
+class RecordingWindowBackend : public WindowBackend {
+public:
+  void windowCreated(Window& window) override;
+  void windowDestroyed(Window& window) override;
+  void windowShown(Window& window) override;
+  void windowHidden(Window& window) override;
+  void windowMoved(Window& window) override;
+  void windowDrawn(Window& window, const Rect& area) override;
+
+  std::vector<std::string> log;
+};
+
+}  // namespace plat
