@@ -2,8 +2,6 @@
 // programs, and processing before the plug-in is prepared.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "decoder_host.h"
