@@ -3,6 +3,7 @@
 #include "codec/ac3/plugin_call.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -23,7 +24,8 @@ SpeakerArrangement newSpeakerArrangement(int32_t channels, bool oldStyle)
     arrangement->channelCount = channels;
     // The block holds exactly `channels` entries, so they are reached from its start, not through the
     // record's fixed-size array.
-    auto* speakers = reinterpret_cast<HyxSpeakerEntry*>(reinterpret_cast<uint8_t*>(arrangement.get()) + 8);
+    auto* speakers = reinterpret_cast<HyxSpeakerEntry*>(reinterpret_cast<uint8_t*>(arrangement.get()) +
+                                                     offsetof(HyxSpeakerArrangement, speakers));
     for (int32_t i = 0; i < channels; ++i) speakers[i].type = oldStyle ? int32_t(1u << (i & 31)) : i;
     return arrangement;
 }

@@ -82,8 +82,6 @@ protected:
     void SetUp() override
     {
         if (!on_path("ffmpeg") || !on_path("ffprobe")) GTEST_SKIP() << "ffmpeg and ffprobe are needed";
-        if (!std::filesystem::exists(std::string(CODEC_BUNDLE) + "/Contents/Resources/ZelvorOssraDigitalEncoder.hyx"))
-            GTEST_SKIP() << "the codec bundle of this build carries no encoder plug-in yet";
     }
     TempDir dir;
 };
@@ -183,8 +181,7 @@ TEST_F(Ac3host, ExportsCarryTheLayoutRateAndFieldsAskedFor)
     }
 }
 
-// Needs the whole encoder engine (exponents, bit allocation, quantisation); enable when frames carry audio.
-TEST_F(Ac3host, DISABLED_ExportsPlayInAStandardDecoder)
+TEST_F(Ac3host, ExportsPlayInAStandardDecoder)
 {
     for (const ExportCase& row : kExports) {
         SCOPED_TRACE(caseName(row));
@@ -200,8 +197,7 @@ TEST_F(Ac3host, DISABLED_ExportsPlayInAStandardDecoder)
     }
 }
 
-// Needs the whole encoder engine, as above.
-TEST_F(Ac3host, DISABLED_EveryChannelComesOutInItsOwnPlace)
+TEST_F(Ac3host, EveryChannelComesOutInItsOwnPlace)
 {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);

@@ -53,8 +53,15 @@ bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
     while (pos < bytes.size()) {
         bool swapped = false;
         const int len = frame_bytes(bytes.data() + pos, bytes.size() - pos, swapped);
-        if (len == 0 || pos + len > bytes.size()) {
-            ++pos;  // resynchronise on the next sync word
+        // A frame counts when the stream ends with it or the next one follows in the same byte order; anything
+        // else was a sync word by chance, and the search goes on byte by byte.
+        bool next_swapped = swapped;
+        const bool framed = len > 0 && pos + len <= bytes.size() &&
+                            (pos + len == bytes.size() ||
+                             (frame_bytes(bytes.data() + pos + len, bytes.size() - pos - len, next_swapped) > 0 &&
+                              next_swapped == swapped));
+        if (!framed) {
+            ++pos;
             continue;
         }
         words.resize(len / 2);

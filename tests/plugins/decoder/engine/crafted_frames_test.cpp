@@ -96,6 +96,22 @@ TEST(CraftedFrames, DynamicRangeWordScalesTheBlock)
     for (size_t i = 0; i < unity.size(); ++i) ASSERT_DOUBLE_EQ(doubled[i], 2 * unity[i]) << i;
 }
 
+// The alternate syntax's extended fields sit where the time codes are: the frame decodes the same.
+TEST(CraftedFrames, AlternateSyntaxDecodesLikeThePlainOne)
+{
+    Block blk = coupled();
+    Bsi alternate = stereo();
+    alternate.bsid = 6;
+    alternate.timecod1e = alternate.timecod2e = 1;
+    alternate.timecod1 = 0x1234;
+    alternate.timecod2 = 0x0F0F;
+    Bsi plain = alternate;
+    plain.bsid = 8;
+    Statuses statuses;
+    EXPECT_EQ(decode(alternate, blk, &statuses), decode(plain, blk));
+    EXPECT_EQ(statuses, Statuses(6, kBlockDecoded));
+}
+
 // cplbegf 2 with cplendf code 10: sub-bands 2 to 12, bins 61 to 192; leak codes 0 give 768.
 TEST(CraftedFrames, CouplingRangeAndLeaks)
 {

@@ -16,6 +16,7 @@ struct MixCase {
     int acmod, outmod, cmixlev, surmixlev, dualmod;
     std::vector<std::tuple<int, int, double>> entries;  // every non-zero [output slot][input slot]
     int overload;
+    int karaoke = 0;
 };
 
 class Matrix : public ::testing::TestWithParam<MixCase> {};
@@ -29,6 +30,7 @@ TEST_P(Matrix, HasExactlyTheExpectedEntries)
     st->cmixlev = m.cmixlev;
     st->surmixlev = m.surmixlev;
     st->dualmod = m.dualmod;
+    st->karaokeflag = m.karaoke;
     setup_downmix(*st);
     double expected[6][6] = {};
     for (auto [o, i, v] : m.entries) expected[o][i] = v;
@@ -50,6 +52,10 @@ const MixCase kMixes[] = {
     {"TwoTwoToTwoOne", 6, 4, 0, 1, 0, {{L, L, 1}, {R, R, 1}, {S, LS, c3}, {S, RS, c3}}, 1},
     {"SameModeIsIdentity", 7, 7, 1, 1, 0, {{L, L, 1}, {C, C, 1}, {R, R, 1}, {LS, LS, 1}, {RS, RS, 1}}, 0},
     {"StereoToThreeZeroLeavesCentreEmpty", 2, 3, 0, 0, 0, {{L, L, 1}, {R, R, 1}}, 0},
+    {"KaraokeToStereo", 7, 2, 1, 1, 0, {{L, L, 1}, {L, C, 0.594603557}, {L, LS, 0.5}, {R, R, 1},
+                                         {R, C, 0.594603557}, {R, RS, 0.5}}, 1, 1},
+    {"KaraokeToMono", 5, 1, 0, 0, 0, {{C, L, c3}, {C, R, c3}, {C, C, 2 * c3 * c3}, {C, LS, c3 * c3},
+                                       {C, RS, c3 * c3}}, 1, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, Matrix, ::testing::ValuesIn(kMixes),
