@@ -76,8 +76,8 @@ std::string exportAudio(CodecModule& module, const ExportRequest& request)
     if (request.sampleRate != 0 && request.sampleRate != input.sampleRate()) {
         char asked[32];
         std::snprintf(asked, sizeof asked, "%.0f", request.sampleRate);
-        throw HostError(request.input + " is at " + std::to_string(input.sampleRate()) + " Hz, the settings export at " +
-                        asked + " Hz (ac3host does not resample)");
+        throw HostError(request.input + " is at " + std::to_string(input.sampleRate()) +
+                        " Hz, the settings export at " + asked + " Hz (ac3host does not resample)");
     }
     const std::vector<std::string> outputs = exportOutputs(request);
     prepareOutputs(outputs, request.force);

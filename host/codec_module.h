@@ -2,8 +2,8 @@
 // factory asked for the class of category "AudioFileHandler", the handler made and attached to the host's
 // creator.
 //
-// Life: load -> makeEncoder, makeSettings ... -> destroyed (handler detached and released, factory released, bundleExit,
-// executable unloaded). Everything the module made must be released before.
+// Life: load -> makeEncoder, makeSettings ... -> destroyed (handler detached and released, factory released,
+// bundleExit, executable unloaded). Everything the module made must be released before.
 #pragma once
 
 #include "codec/base/audio_codec_settings.h"

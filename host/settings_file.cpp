@@ -127,7 +127,9 @@ Ref<HostAttributeList> readSettingsFile(const std::string& path)
     Ref<HostAttributeList> list(new HostAttributeList);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& why) { return HostError(path + ": line " + std::to_string(number) + ": " + why); };
+    auto fail = [&](const std::string& why) {
+        return HostError(path + ": line " + std::to_string(number) + ": " + why);
+    };
     while (std::getline(in, line)) {
         ++number;
         if (number == 1) {

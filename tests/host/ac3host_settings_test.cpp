@@ -28,8 +28,10 @@ void writeStereoTone(const std::string& path, int rate)
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     const int frames = rate / 4;
     std::vector<short> samples(size_t(frames) * 2);
-    for (int t = 0; t < frames; ++t)
-        samples[size_t(2 * t)] = samples[size_t(2 * t + 1)] = short(std::lround(8000 * std::sin(2 * M_PI * 440 * t / rate)));
+    for (int t = 0; t < frames; ++t) {
+        const short s = short(std::lround(8000 * std::sin(2 * M_PI * 440 * t / rate)));
+        samples[size_t(2 * t)] = samples[size_t(2 * t + 1)] = s;
+    }
     sf_writef_short(file, samples.data(), frames);
     sf_close(file);
 }
@@ -61,11 +63,11 @@ protected:
 TEST_F(Ac3hostSettings, SavedSettingsExportAsTheSameChoicesGivenDirectly)
 {
     const std::string settings = dir.path("wave448.settings");
-    run("settings --set AddWaveHeader=1 --set 'SampleRate=48 kHz' --set AudioCodingMode=2/0 --set DataRate=448 --save " +
-        quoted(settings));
+    run("settings --set AddWaveHeader=1 --set 'SampleRate=48 kHz' --set AudioCodingMode=2/0 --set DataRate=448"
+        " --save " + quoted(settings));
     const std::string text = readText(settings);
-    for (const char* line : {"AddWaveHeader integer 1\n", "AudioSampleRate float 48000\n", "AudioSampleSize integer 16\n",
-                             "AudioSampleFormat integer 1\n", "AC3EncoderPreset bytes "})
+    for (const char* line : {"AddWaveHeader integer 1\n", "AudioSampleRate float 48000\n",
+                             "AudioSampleSize integer 16\n", "AudioSampleFormat integer 1\n", "AC3EncoderPreset bytes "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 
     // The settings make it a WAVE export; the name ends with ".wav" as for --wave.
