@@ -72,29 +72,50 @@ void chan_delay(EncoderState& st, double* buf, int ch)
     st.dly_out_ptr[slot] = static_cast<int16_t>(out);
 }
 
+namespace {
+
+// All N sections advance sample by sample, so that their recursions overlap in the processor; each section
+// still computes exactly its own sum in its own order.
+template <int N>
+void biquad_cascade(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
+                    int count)
+{
+    double y1[N], y2[N], x1[N], x2[N];
+    for (int sec = 0; sec < N; ++sec) {
+        const double* s = state + 4 * sec;
+        y1[sec] = s[0], y2[sec] = s[1], x1[sec] = s[2], x2[sec] = s[3];
+    }
+    for (int i = 0; i < count; ++i) {
+        double x = src[i * src_stride];
+        for (int sec = 0; sec < N; ++sec) {
+            const double* c = coef + 5 * sec;
+            // The halved middle coefficients are doubled again here; the order of the sum is the result.
+            const double y = 2 * (-y1[sec] * c[0]) - y2[sec] * c[1] + x * c[2] + 2 * (x1[sec] * c[3]) + x2[sec] * c[4];
+            x2[sec] = x1[sec];
+            x1[sec] = x;
+            y2[sec] = y1[sec];
+            y1[sec] = y;
+            x = y;
+        }
+        dst[i * dst_stride] = x;
+    }
+    for (int sec = 0; sec < N; ++sec) {
+        double* s = state + 4 * sec;
+        s[0] = y1[sec], s[1] = y2[sec], s[2] = x1[sec], s[3] = x2[sec];
+    }
+}
+
+}  // namespace
+
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count)
 {
-    for (int sec = 0; sec < sections; ++sec) {
-        const double* c = coef + 5 * sec;
-        double* s = state + 4 * sec;
-        double y1 = s[0], y2 = s[1], x1 = s[2], x2 = s[3];
-        const double* in = sec == 0 ? src : dst;
-        const int in_stride = sec == 0 ? src_stride : dst_stride;
-        for (int i = 0; i < count; ++i) {
-            const double x = in[i * in_stride];
-            // The halved middle coefficients are doubled again here; the order of the sum is the result.
-            const double y = 2 * (-y1 * c[0]) - y2 * c[1] + x * c[2] + 2 * (x1 * c[3]) + x2 * c[4];
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            dst[i * dst_stride] = y;
-        }
-        s[0] = y1;
-        s[1] = y2;
-        s[2] = x1;
-        s[3] = x2;
+    switch (sections) {
+    case 1: return biquad_cascade<1>(src, src_stride, dst, dst_stride, state, coef, count);
+    case 2: return biquad_cascade<2>(src, src_stride, dst, dst_stride, state, coef, count);
+    case 3: return biquad_cascade<3>(src, src_stride, dst, dst_stride, state, coef, count);
+    case 4: return biquad_cascade<4>(src, src_stride, dst, dst_stride, state, coef, count);
+    default: return;
     }
 }
 

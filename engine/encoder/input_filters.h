@@ -23,7 +23,7 @@ void lpf(EncoderState& st, double* buf, int ch);
 // 380 samples of delay through the slot's ring, in place.
 void chan_delay(EncoderState& st, double* buf, int ch);
 
-// Cascade of second-order sections: the first reads src, the others run in place on dst.
+// Cascade of up to four second-order sections: the first reads src, the others run in place on dst.
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count);
 
