@@ -126,7 +126,7 @@ TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn)
         write_file(path, bytes);
         int status = -1;
         const std::string messages =
-            run_command("ffmpeg -nostdin -hide_banner -v error -err_detect crccheck+bitstream+buffer+explode -i " +
+            run_command("ffmpeg -nostdin -hide_banner -v error -err_detect crccheck+bitstream+buffer+explode -f ac3 -i " +
                             quoted(path) + " -f null - 2>&1",
                         &status);
         EXPECT_EQ(status, 0);
