@@ -2,9 +2,10 @@
 """Quality side by side: engine-encode against ffmpeg's own AC-3 encoder on equal terms.
 
 Ours with the input filters off and compression profile 0; ffmpeg's at the same data rate without coupling
-and with its cutoff at our bandwidth; both decoded by ffmpeg with -drc_scale 0, aligned to the input, SNR per
-channel. Speech from alsa-utils' recordings and music made here, at rates where our bandwidth table uses no
-coupling. Prints a Markdown table. Usage: bench/quality.py [build/bin/engine-encode]
+and with its cutoff at our bandwidth; both decoded by ffmpeg with -drc_scale 0, and again by liba52 (through its
+C interface), aligned to the input, SNR per channel. Speech from alsa-utils' recordings and music made here, at
+rates where our bandwidth table uses no coupling. Prints a Markdown table.
+Usage: /usr/bin/python3 bench/quality.py [build/bin/engine-encode]
 """
 import ctypes
 import ctypes.util
@@ -18,7 +19,8 @@ from scipy import signal
 from scipy.io import wavfile
 
 FS = 48000
-ENGINE = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build", "bin", "engine-encode")
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENGINE = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "bin", "engine-encode")
 ALSA = "/usr/share/sounds/alsa"
 # Mode, channels, the alsa recordings per channel in WAVE order (L R C Ls Rs), data rates.
 MODES = [
@@ -140,7 +142,8 @@ def main():
                     snr = [snr_per_channel(x, decode(p, channels, tmp)) for p in (ours, peer)]
                     snr += [snr_per_channel(x, a52.decode(p, ACMOD[mode], channels)) for p in (ours, peer)]
                     rows.append((mode, kbps, signal_name, snr))
-    print("| mode | kbit/s | signal | decoder | ours: SNR per channel (dB) | ffmpeg: SNR per channel (dB) | worst gap (dB) |")
+    print("| mode | kbit/s | signal | decoder | ours: SNR per channel (dB) | ffmpeg: SNR per channel (dB) "
+          "| worst gap (dB) |")
     print("|---|---|---|---|---|---|---|")
     fmt = lambda v: " ".join(f"{s:.1f}" for s in v)
     for mode, kbps, name, (a, b, c, d) in rows:
