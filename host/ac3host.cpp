@@ -1,24 +1,35 @@
 // ac3host: the host stand-in's command line. It loads the codec module like the host does and exports
-// and imports through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle.
+// and imports through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle,
+// and keeps the codec settings (the export options with the encoder's bank) in settings files as the host keeps
+// them.
 //
-//   ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE] [--force]
+//   ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]
+//                  [--settings FILE] [--force]
 //   ac3host import IN.ac3 OUT.wav [--force]
 //   ac3host info IN.ac3
 //   ac3host params [--set NAME=VALUE]... [--preset FILE]
+//   ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]
 //
+// `settings` sets the codec settings' own options ("AddWaveHeader", "SampleRate") and, through every other
+// NAME, the encoder's parameters. `export --settings` restores saved settings before the export; its --wave,
+// --preset and --set then apply on top of them.
 // Bad input gets one line on stderr and exit status 1; a failed export or import leaves no output behind.
 #include "codec/ac3/ac3_frame_info.h"
 #include "codec/base/kstring.h"
 #include "host/audio_export.h"
 #include "host/audio_import.h"
+#include "host/codec_settings.h"
 #include "host/encoder_plugin.h"
 #include "host/host_error.h"
+#include "host/host_memory_stream.h"
+#include "host/settings_file.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,20 +39,24 @@ namespace {
 
 const char* const kUsage =
     "usage: ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]"
-    " [--force]\n"
+    " [--settings FILE] [--force]\n"
     "       ac3host import IN.ac3 OUT.wav [--force]\n"
     "       ac3host info IN.ac3\n"
-    "       ac3host params [--set NAME=VALUE]... [--preset FILE]\n";
+    "       ac3host params [--set NAME=VALUE]... [--preset FILE]\n"
+    "       ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]\n";
 
 struct Options {
     std::vector<std::string> files;
     std::vector<std::pair<std::string, std::string>> settings;
-    std::string preset, savePreset;
+    std::string preset, savePreset, settingsFile, save;
     bool wave = false, force = false;
 };
 
-Options parseOptions(int argc, char** argv, bool exportOptions)
+enum class Command { Export, Settings, Other };
+
+Options parseOptions(int argc, char** argv, Command command)
 {
+    const bool exportOptions = command == Command::Export;
     Options options;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -60,7 +75,11 @@ Options parseOptions(int argc, char** argv, bool exportOptions)
             options.savePreset = value();
         } else if (exportOptions && arg == "--wave") {
             options.wave = true;
-        } else if (exportOptions && arg == "--force") {
+        } else if (exportOptions && arg == "--settings") {
+            options.settingsFile = value();
+        } else if (command == Command::Settings && arg == "--save") {
+            options.save = value();
+        } else if (command != Command::Other && arg == "--force") {
             options.force = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw HostError("unknown option " + arg);
@@ -103,7 +122,7 @@ void showProgress(const char* doing, double done)
 
 int exportCommand(int argc, char** argv)
 {
-    const Options options = parseOptions(argc, argv, true);
+    const Options options = parseOptions(argc, argv, Command::Export);
     if (options.files.size() != 2) throw HostError("export takes IN and OUT");
     const std::string bundle = host::defaultCodecBundle();
 
@@ -112,8 +131,28 @@ int exportCommand(int argc, char** argv)
     request.output = options.files[1];
     request.wave = options.wave;
     request.force = options.force;
+    host::CodecModule module(bundle);
+    // Restored before the export and held through it, as the host's settings dialog holds them.
+    std::optional<host::CodecSettings> settings;
+    std::vector<uint8_t> settingsBank;
+    if (!options.settingsFile.empty()) {
+        host::Ref<host::HostAttributeList> stored = host::readSettingsFile(options.settingsFile);
+        settings.emplace(module);
+        settings->restore(*stored);
+        host::ExportSettings taken = host::exportSettings(*stored);
+        request.wave = request.wave || taken.wave;
+        request.sampleRate = taken.sampleRate;
+        settingsBank = std::move(taken.bank);
+    }
     {
         host::EncoderPlugin encoder(bundle);
+        if (!settingsBank.empty()) {
+            try {
+                encoder.loadBank(settingsBank);
+            } catch (const HostError& e) {
+                throw HostError(options.settingsFile + ": " + e.what());
+            }
+        }
         applySettings(encoder, options);
         request.bank = encoder.bank();
     }
@@ -121,7 +160,6 @@ int exportCommand(int argc, char** argv)
     const bool terminal = isatty(STDERR_FILENO);
     if (terminal) request.progress = [](double done) { showProgress("exporting", done); };
 
-    host::CodecModule module(bundle);
     std::string written;
     try {
         written = host::exportAudio(module, request);
@@ -176,7 +214,7 @@ int importCommand(int argc, char** argv)
 
 int infoCommand(int argc, char** argv)
 {
-    const Options options = parseOptions(argc, argv, false);
+    const Options options = parseOptions(argc, argv, Command::Other);
     if (options.files.size() != 1 || !options.settings.empty()) throw HostError("info takes one file");
     const std::string& path = options.files[0];
     std::vector<uint8_t> start = readFile(path);
@@ -192,7 +230,7 @@ int infoCommand(int argc, char** argv)
 
 int paramsCommand(int argc, char** argv)
 {
-    const Options options = parseOptions(argc, argv, false);
+    const Options options = parseOptions(argc, argv, Command::Other);
     if (!options.files.empty()) throw HostError("params takes no file");
     host::EncoderPlugin encoder(host::defaultCodecBundle());
     applySettings(encoder, options);
@@ -200,6 +238,40 @@ int paramsCommand(int argc, char** argv)
         const std::string form = host::EncoderPlugin::describe(p.name, p.value);
         std::printf("%-34s %g%s\n", p.name.c_str(), p.value, form.empty() ? "" : ("  (" + form + ")").c_str());
     }
+    return 0;
+}
+
+int settingsCommand(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv, Command::Settings);
+    if (!options.files.empty()) throw HostError("settings takes no file but the one after --save");
+    if (options.save.empty()) throw HostError("settings needs --save FILE");
+    if (!options.force) host::prepareOutputs({options.save}, false);
+    const std::string bundle = host::defaultCodecBundle();
+
+    host::CodecModule module(bundle);
+    host::CodecSettings settings(module);
+    Options encoderOptions;  // what goes to the encoder: the preset and the names the settings do not have
+    encoderOptions.preset = options.preset;
+    std::vector<std::pair<std::string, std::string>> own;
+    for (const auto& setting : options.settings)
+        (settings.hasParameter(setting.first) ? own : encoderOptions.settings).push_back(setting);
+    if (!encoderOptions.preset.empty() || !encoderOptions.settings.empty()) {
+        host::EncoderPlugin encoder(bundle);
+        applySettings(encoder, encoderOptions);
+        // The bank reaches the settings as the host hands it over: restored from an attribute list.
+        host::Ref<host::HostMemoryStream> bank(new host::HostMemoryStream(encoder.bank()));
+        host::Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
+        const Korvandel::AttributeValue value = Korvandel::AttributeValue::ofObject(bank->unknown());
+        attributes->set("AC3EncoderPreset", &value, 0);
+        settings.restore(*attributes);
+    }
+    for (const auto& [name, value] : own) settings.setParameter(name, value);
+
+    const host::Ref<host::HostAttributeList> stored = settings.store();
+    host::prepareOutputs({options.save}, options.force);
+    host::writeSettingsFile(options.save, *stored);
+    std::printf("wrote %s\n", options.save.c_str());
     return 0;
 }
 
@@ -213,6 +285,7 @@ int main(int argc, char** argv)
         if (command == "import") return importCommand(argc, argv);
         if (command == "info") return infoCommand(argc, argv);
         if (command == "params") return paramsCommand(argc, argv);
+        if (command == "settings") return settingsCommand(argc, argv);
         std::fputs(kUsage, stderr);
         return 1;
     } catch (const std::exception& e) {

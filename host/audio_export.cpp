@@ -9,6 +9,7 @@
 #include "host/pcm_input.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -71,6 +72,13 @@ void prepareOutputs(const std::vector<std::string>& outputs, bool force)
 std::string exportAudio(CodecModule& module, const ExportRequest& request)
 {
     PcmInput input(request.input);
+    // The stand-in does not resample: the input must have the rate the settings export at.
+    if (request.sampleRate != 0 && request.sampleRate != input.sampleRate()) {
+        char asked[32];
+        std::snprintf(asked, sizeof asked, "%.0f", request.sampleRate);
+        throw HostError(request.input + " is at " + std::to_string(input.sampleRate()) +
+                        " Hz, the settings export at " + asked + " Hz (ac3host does not resample)");
+    }
     const std::vector<std::string> outputs = exportOutputs(request);
     prepareOutputs(outputs, request.force);
     Ref<IAudioEncoder> encoder = module.makeEncoder();

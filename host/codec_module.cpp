@@ -78,6 +78,13 @@ Ref<IAudioDecoder> CodecModule::makeDecoder()
     return decoder;
 }
 
+Ref<IAudioCodecSettings> CodecModule::makeSettings()
+{
+    Ref<IAudioCodecSettings> settings(handler_->makeSettings());
+    if (!settings) throw HostError("the codec module makes no settings (is its encoder plug-in missing?)");
+    return settings;
+}
+
 std::string defaultCodecBundle()
 {
     std::error_code error;

@@ -22,6 +22,8 @@ public:
     // The value under the key, borrowed; null when absent.
     const Korvandel::AttributeValue* find(const char* key) const;
     size_t size() const { return values_.size(); }
+    // Every key with its value, in the order of the keys.
+    const std::map<std::string, Korvandel::AttributeValue>& values() const { return values_; }
 
 private:
     std::map<std::string, Korvandel::AttributeValue> values_;

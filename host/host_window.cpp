@@ -45,11 +45,6 @@ void HostWindow::show()
     if (window_) window_->show();
 }
 
-void HostWindow::hide()
-{
-    if (window_) window_->hide();
-}
-
 void HostWindow::runEventLoopOnce()
 {
     const uint32_t now = plat::clockMilliseconds();

@@ -34,10 +34,8 @@ public:
     // The view's answer; ResultInvalidArgument for null.
     Korvandel::tresult attach(Korvandel::IPlugView* view);
     void detach();
-    Korvandel::IPlugView* view() const { return view_; }
 
     void show();
-    void hide();
 
     // One pass of the event loop at the platform clock's time.
     void runEventLoopOnce();

@@ -43,7 +43,6 @@ public:
   const std::vector<View*>& subviews() const { return m_children; }
   // The window the view is in through its parents, or null.
   Window* window() const;
-  uint32_t features() const { return m_features; }
 
   // A rectangle in this view's own coordinates on the virtual screen (through the parents' frames and the
   // window's content position; without a window, in the top parent's coordinates).

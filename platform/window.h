@@ -45,7 +45,6 @@ public:
 
   void retain();
   void release();  // the last release ends the window, its handlers and its content view
-  int32_t referenceCount() const { return m_references; }
 
   int32_t id() const { return m_id; }  // 1, 2, ... in the order of creation
   int32_t windowClass() const { return m_class; }

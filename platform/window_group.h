@@ -27,7 +27,6 @@ public:
 
   void retain();
   void release();
-  int32_t referenceCount() const { return m_references; }
 
   uint32_t attributes() const { return m_attributes; }
   void changeAttributes(uint32_t set, uint32_t clear) { m_attributes = (m_attributes | set) & ~clear; }

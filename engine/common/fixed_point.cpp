@@ -1,5 +1,7 @@
 #include "engine/common/fixed_point.h"
 
+#include <bit>
+
 namespace ossra::common {
 
 int16_t DSPf2s(double x)
@@ -40,7 +42,18 @@ int DSPnormalize(double* value, int limit)
     return count;
 }
 
-int DSPnorm(double x, int limit) { return DSPnormalize(&x, limit); }
+int DSPnorm(double x, int limit)
+{
+    // A fraction's doublings are its binary exponent: read it instead of doubling up to `limit` times (the
+    // exponent stages ask this of every coefficient). Zero, whole numbers and subnormals take the loop.
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const bool fraction = (x > 0.0 && x < 1.0) || (x < 0.0 && x >= -1.0);
+    if (!fraction || biased == 0) return DSPnormalize(&x, limit);
+    int n = 1022 - biased;                                  // doublings of |x| into [0.5, 1)
+    if (x < 0.0 && (bits & 0xFFFFFFFFFFFFFull) == 0) ++n;  // -2^-k ends at -1, one doubling past -0.5
+    return n < limit ? n : (limit > 0 ? limit : 0);
+}
 
 double DSPlog(double x)
 {

@@ -68,7 +68,8 @@ void frmstrat(EncoderState& st)
     for (int b = 0; b < kBlocks; ++b) {
         for (int ch = 0; ch < st.nfchans; ++ch) {
             st.chbwcod[b][ch] = static_cast<int16_t>(4 * (st.audbwcod - 3));
-            st.endmant[b][ch] = st.chincpl[b][ch] ? st.cplstrtmant[b] : static_cast<int16_t>(3 * st.chbwcod[b][ch] + 73);
+            st.endmant[b][ch] =
+                st.chincpl[b][ch] ? st.cplstrtmant[b] : static_cast<int16_t>(3 * st.chbwcod[b][ch] + 73);
         }
         if (st.acmod == 2) {
             const int begf = st.cplbegf[b];
@@ -104,7 +105,8 @@ void gba_calc(EncoderState& st)
         st.snroffste[b] = first;
         if (!first) {
             bool changed = st.cplinu[b] && (!st.cplinu[b - 1] || st.cplfgaincod[b] != st.cplfgaincod[b - 1]);
-            for (int ch = 0; ch < st.nfchans; ++ch) changed = changed || st.fgaincod[b][ch] != st.fgaincod[b - 1][ch];
+            for (int ch = 0; ch < st.nfchans; ++ch)
+                changed = changed || st.fgaincod[b][ch] != st.fgaincod[b - 1][ch];
             if (st.lfeon) changed = changed || st.lfefgaincod[b] != st.lfefgaincod[b - 1];
             st.snroffste[b] = changed;
         }
@@ -115,9 +117,9 @@ void gba_calc(EncoderState& st)
             if (st.chexpstr[b][ch] || params) {
                 st.newbitalloc[b] = 1;
                 int fleak = kLeakStart, sleak = kLeakStart;
-                st.endbabnd[b][ch] = static_cast<int16_t>(calc_gbarrays(st.exps[b][ch], st.psd[b][ch], st.mask[b][ch], 0,
-                                                                        end, 0, mask_params(st, b, st.fgaincod[b][ch]),
-                                                                        fleak, sleak));
+                const int endband = calc_gbarrays(st.exps[b][ch], st.psd[b][ch], st.mask[b][ch], 0, end, 0,
+                                                  mask_params(st, b, st.fgaincod[b][ch]), fleak, sleak);
+                st.endbabnd[b][ch] = static_cast<int16_t>(endband);
                 st.chfleak[b][ch] = static_cast<int16_t>(fleak);
                 st.chsleak[b][ch] = static_cast<int16_t>(sleak);
             } else {
@@ -220,18 +222,19 @@ int calcbitalloc(EncoderState& st)
             const int floor = floortab[st.floorcod[b]];
             int histogram[kBaps] = {};
             bool in_range = true;
+            const auto offset = [&](int fine) { return snr_offset(st.csnroffst[b], fine); };
             if (cpl) {
                 const int ch = st.cplchan[b];
-                in_range &= calc_gbits(bap[b][ch], st.cplmask[b], st.psd[b][ch], snr_offset(st.csnroffst[b], st.cplfsnroffst[b]),
-                                       floor, allzero, histogram, st.cplstrtmant[b], st.cplendmant[b], st.cplstrtbabnd[b],
+                in_range &= calc_gbits(bap[b][ch], st.cplmask[b], st.psd[b][ch], offset(st.cplfsnroffst[b]), floor,
+                                       allzero, histogram, st.cplstrtmant[b], st.cplendmant[b], st.cplstrtbabnd[b],
                                        st.cplendbabnd[b]);
             }
             for (int ch = 0; ch < st.nfchans; ++ch)
-                in_range &= calc_gbits(bap[b][ch], st.mask[b][ch], st.psd[b][ch], snr_offset(st.csnroffst[b], st.fsnroffst[b][ch]),
-                                       floor, allzero, histogram, 0, st.endmant[b][ch], 0, st.endbabnd[b][ch]);
+                in_range &= calc_gbits(bap[b][ch], st.mask[b][ch], st.psd[b][ch], offset(st.fsnroffst[b][ch]), floor,
+                                       allzero, histogram, 0, st.endmant[b][ch], 0, st.endbabnd[b][ch]);
             if (st.lfeon)
-                in_range &= calc_gbits(st.lfebap[b], st.lfemask[b], st.lfepsd[b], snr_offset(st.csnroffst[b], st.lfefsnroffst[b]),
-                                       floor, allzero, histogram, 0, kLfeBins, 0, kLfeBins);
+                in_range &= calc_gbits(st.lfebap[b], st.lfemask[b], st.lfepsd[b], offset(st.lfefsnroffst[b]), floor,
+                                       allzero, histogram, 0, kLfeBins, 0, kLfeBins);
             pack_check(st, in_range);
 
             // Three 3-level or 5-level codes, two 11-level codes share one group code.

@@ -100,19 +100,43 @@ void set_snrsrch(EncoderState& st, int v)
 
 void swap_bap_sets(EncoderState& st) { st.bap = st.bap == &st.bap1 ? &st.bap2 : &st.bap1; }
 
+// One block's allocation codes: its mantissa bits, SNR offsets and LFE pointers, current or kept.
+struct BlockAllocation {
+    int16_t* mantbits;
+    int16_t* csnroffst;
+    int16_t* cplfsnroffst;
+    int16_t* fsnroffst;  // kMaxFbw
+    int16_t* lfefsnroffst;
+    int16_t* lfebap;     // kLfeBins
+};
+
+BlockAllocation current(EncoderState& st, int b)
+{
+    return {&st.mantbits[b], &st.csnroffst[b], &st.cplfsnroffst[b], st.fsnroffst[b], &st.lfefsnroffst[b], st.lfebap[b]};
+}
+
+BlockAllocation kept(EncoderState& st, int b)
+{
+    return {&st.tmantbits[b], &st.tcsnroffst[b], &st.tcplfsnroffst[b], st.tfsnroffst[b], &st.tlfefsnroffst[b],
+            st.tlfebap[b]};
+}
+
+void copy_allocation(const BlockAllocation& from, const BlockAllocation& to)
+{
+    *to.mantbits = *from.mantbits;
+    *to.csnroffst = *from.csnroffst;
+    *to.cplfsnroffst = *from.cplfsnroffst;
+    std::copy_n(from.fsnroffst, kMaxFbw, to.fsnroffst);
+    *to.lfefsnroffst = *from.lfefsnroffst;
+    std::copy_n(from.lfebap, kLfeBins, to.lfebap);
+}
+
 // Keeps the trial just made: its bap set becomes the kept one, the next trial fills the other.
 void save_bap(EncoderState& st)
 {
     swap_bap_sets(st);
-    for (int b = 0; b < kBlocks; ++b) {
-        if (!st.newbitalloc[b]) continue;
-        st.tmantbits[b] = st.mantbits[b];
-        st.tcsnroffst[b] = st.csnroffst[b];
-        st.tcplfsnroffst[b] = st.cplfsnroffst[b];
-        std::copy_n(st.fsnroffst[b], kMaxFbw, st.tfsnroffst[b]);
-        st.tlfefsnroffst[b] = st.lfefsnroffst[b];
-        std::copy_n(st.lfebap[b], kLfeBins, st.tlfebap[b]);
-    }
+    for (int b = 0; b < kBlocks; ++b)
+        if (st.newbitalloc[b]) copy_allocation(current(st, b), kept(st, b));
 }
 
 // Makes the kept allocation current; a block that reuses its predecessor's allocation gets it in full.
@@ -122,20 +146,10 @@ void copy_bap(EncoderState& st)
     BapSet& bap = *st.bap;
     for (int b = 0; b < kBlocks; ++b) {
         if (st.newbitalloc[b]) {
-            st.mantbits[b] = st.tmantbits[b];
-            st.csnroffst[b] = st.tcsnroffst[b];
-            st.cplfsnroffst[b] = st.tcplfsnroffst[b];
-            std::copy_n(st.tfsnroffst[b], kMaxFbw, st.fsnroffst[b]);
-            st.lfefsnroffst[b] = st.tlfefsnroffst[b];
-            std::copy_n(st.tlfebap[b], kLfeBins, st.lfebap[b]);
+            copy_allocation(kept(st, b), current(st, b));
             continue;
         }
-        st.mantbits[b] = st.mantbits[b - 1];
-        st.csnroffst[b] = st.csnroffst[b - 1];
-        st.cplfsnroffst[b] = st.cplfsnroffst[b - 1];
-        std::copy_n(st.fsnroffst[b - 1], kMaxFbw, st.fsnroffst[b]);
-        st.lfefsnroffst[b] = st.lfefsnroffst[b - 1];
-        std::copy_n(st.lfebap[b - 1], kLfeBins, st.lfebap[b]);
+        copy_allocation(current(st, b - 1), current(st, b));
         for (int ch = 0; ch < st.nfchans; ++ch) std::copy_n(bap[b - 1][ch], st.endmant[b][ch], bap[b][ch]);
         if (st.cplinu[b]) {
             const int first = st.cplstrtmant[b], end = st.cplendmant[b];

@@ -57,7 +57,7 @@ void OssraDigitalDecoderAlgo::setParameter(COpcodesBasis* table) {
     switch (p) {
       case kLfeOutput: m_nLfe = n; break;
       case kOutputMode: m_nAcm = n; break;
-      case kKaraokeMode: m_nKcm = n; break;  // the engine has no karaoke setting
+      case kKaraokeMode: m_nKcm = n; break;
       case kCompressionMode: m_nDrc = n; break;
       case kDualMonoMode: m_nDmrm = n; break;
       default: break;

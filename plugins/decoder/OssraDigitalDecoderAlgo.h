@@ -58,11 +58,13 @@ private:
   ossra::dec::DEC_CRC_LIST m_crcList{};
   ossra::dec::DEC_PARAM_LIST m_decList{};
 
+  // The parameters. "LFE", "ACM" and "KCM" are kept only: the outputs follow the stream, and the engine has
+  // no karaoke setting.
   int32_t m_nLfe = 0;
   int32_t m_nAcm = 0;
   int32_t m_nKcm = 0;
-  int32_t m_nDrc = 0;
-  int32_t m_nDmrm = 0;
+  int32_t m_nDrc = 0;   // compression mode
+  int32_t m_nDmrm = 0;  // dual-mono mode
   int32_t m_nCrcStatus = 0;
   int32_t m_nErrorFlag = 0;
   int32_t m_nStreamAcmod = 0;

@@ -15,8 +15,10 @@ using namespace ossra::enc;
 namespace {
 
 constexpr int32_t kFifoSamples = 3 * kFrameSamples;
-// The engine delays every channel by its input delay line (380 samples) and the transform overlap (256).
-constexpr int32_t kEngineLatency = 636;
+// The engine delays every channel by the transform overlap (256 samples), and in the modes of three or more
+// channels also by its input delay line (380), which keeps them in step with the low-passed LFE.
+constexpr int32_t kTransformLatency = 256;
+constexpr int32_t kChannelDelay = 380;
 constexpr double kDenormalGuard = 1e-30;
 constexpr int32_t kDeemphGroups = kFrameSamples / 8;
 constexpr int32_t kPhasePasses = kFrameSamples / kPh90PassSamples;
@@ -149,7 +151,8 @@ int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs
   if (m_bPrefillPending) {
     // The pre-fill tops the engine's latency (and that of the surround function, in the modes that run it)
     // up to one frame, so the first frame carries latency alone and is dropped.
-    m_nFifoFill = kFrameSamples - kEngineLatency - (m_nAcmod > 3 ? kPh90DelaySamples : 0);
+    m_nFifoFill = kFrameSamples - kTransformLatency - (m_nAcmod >= 3 ? kChannelDelay : 0) -
+                  (m_nAcmod > 3 ? kPh90DelaySamples : 0);
     for (int32_t c = 0; c < kMaxChannels; ++c) std::fill_n(&m_fifo[c * kFifoSamples], m_nFifoFill, 0.0f);
     m_bPrefillPending = false;
   }

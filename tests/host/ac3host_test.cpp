@@ -1,6 +1,7 @@
 // ac3host as a user runs it: exports of PCM files that a standard decoder (ffmpeg, black box, strict
 // checking) plays frame by frame, with the layout, rate and information fields asked for; WAVE exports whose
 // IEC 61937 bursts carry exactly the raw export; the stream description; and refusals and clean-up.
+#include "ac3host_run.h"
 #include "tests/support/oracle.h"
 #include "tests/support/stream_checker.h"
 
@@ -18,20 +19,6 @@
 using namespace ossra::test;
 
 namespace {
-
-const std::string kAc3host = AC3HOST;
-
-struct Outcome {
-    int status;
-    std::string out;  // stdout and stderr together
-};
-
-Outcome ac3host(const std::string& arguments)
-{
-    Outcome run;
-    run.out = run_command(quoted(kAc3host) + " " + arguments + " 2>&1", &run.status);
-    return run;
-}
 
 // Tone of input channel c in Hz: a different one for every channel, well apart.
 double toneOf(int c) { return c == 3 ? 60.0 : 400.0 * (c + 1) + 130.0 * c; }

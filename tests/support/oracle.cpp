@@ -82,12 +82,13 @@ std::vector<uint8_t> words_to_bytes(const uint16_t* words, int count)
     return bytes;
 }
 
-std::map<std::string, std::string> ffprobe_stream(const std::string& path)
+std::map<std::string, std::string> ffprobe_stream(const std::string& path, const std::string& format)
 {
     int status = 0;
     const std::string out = run_command(
-        "ffprobe -v quiet -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels,"
-        "channel_layout,bit_rate -of default=noprint_wrappers=1 " + quoted(path),
+        "ffprobe -v quiet " + (format.empty() ? std::string() : "-f " + format + " ") +
+            "-select_streams a:0 -show_entries stream=codec_name,sample_rate,channels,"
+            "channel_layout,bit_rate -of default=noprint_wrappers=1 " + quoted(path),
         &status);
     std::map<std::string, std::string> fields;
     if (status != 0) return fields;

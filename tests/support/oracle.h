@@ -39,6 +39,6 @@ std::vector<uint8_t> words_to_bytes(const uint16_t* words, int count);
 
 // ffprobe's description of the first audio stream of a file: key -> value (sample_rate, channels,
 // channel_layout, bit_rate, codec_name). Empty when ffprobe fails.
-std::map<std::string, std::string> ffprobe_stream(const std::string& path);
+std::map<std::string, std::string> ffprobe_stream(const std::string& path, const std::string& format = "");
 
 }  // namespace ossra::test

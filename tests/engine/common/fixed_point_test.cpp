@@ -49,6 +49,23 @@ TEST(FixedPoint, NormalizeCountsDoublings)
     }
 }
 
+TEST(FixedPoint, NormCountsWhatNormalizeCounts)
+{
+    // Powers of two (exactly at the range edges), their neighbours and values spread over 60 octaves, of both
+    // signs, against every limit the engine uses and the edges of the limit.
+    for (int k = 0; k <= 60; ++k) {
+        const double p = std::ldexp(1.0, -k);
+        for (double m : {1.0, 1.0000001, 0.9999999, 1.37, 1.999}) {
+            for (double x : {p * m / 2, -p * m / 2, p * m, -p * m}) {
+                for (int limit : {0, 1, 4, 23, 24, 25, 47, 48}) {
+                    double v = x;
+                    ASSERT_EQ(DSPnorm(x, limit), DSPnormalize(&v, limit)) << x << " limit " << limit;
+                }
+            }
+        }
+    }
+}
+
 TEST(FixedPoint, LogIsMinusLog2Over48)
 {
     EXPECT_NEAR(DSPlog(0.5), 1.0 / 48, 2e-4);

@@ -125,10 +125,10 @@ TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn)
         const std::string path = dir.path("filler.ac3");
         write_file(path, bytes);
         int status = -1;
-        const std::string messages =
-            run_command("ffmpeg -nostdin -hide_banner -v error -err_detect crccheck+bitstream+buffer+explode -i " +
-                            quoted(path) + " -f null - 2>&1",
-                        &status);
+        const std::string messages = run_command(
+            "ffmpeg -nostdin -hide_banner -v error -err_detect crccheck+bitstream+buffer+explode -f ac3 -i " +
+                quoted(path) + " -f null - 2>&1",
+            &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(messages, "");
     }

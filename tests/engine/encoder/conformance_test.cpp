@@ -82,7 +82,7 @@ Decoded strict_decode(const TempDir& dir, const std::vector<uint8_t>& stream, in
     const std::string in = dir.path("stream.ac3"), out = dir.path("decoded.raw"), log = dir.path("log.txt");
     write_file(in, stream);
     Decoded d;
-    run_command("ffmpeg -nostdin -hide_banner -v error -err_detect crccheck+bitstream+buffer+explode -i " +
+    run_command("ffmpeg -nostdin -hide_banner -v error -err_detect crccheck+bitstream+buffer+explode -f ac3 -i " +
                     quoted(in) + " -f f32le -y " + quoted(out) + " 2>" + quoted(log),
                 &d.status);
     const auto text = read_file(log);

@@ -232,7 +232,7 @@ TEST(FrameWriter, AlternateSyntaxDerivesItsLevels)
 
 TEST(FrameWriter, FillerAndPhaseCorrectionDataInSkipFields)
 {
-    EngineHarness h(2, 0, 0, 192);
+    EngineHarness h(2, 0, 0, 256);  // a rate without coupling: the test sets the band count itself
     ASSERT_EQ(h.encode().status, kStatusOk);
     EncoderState& st = h.st;
     st.randreg = 1;  // as after initialisation, whatever filler the encoded frame took

@@ -89,8 +89,9 @@ TEST(Quantisation, GroupsSpanChannelsAndCloseWithZeroCodes)
     EXPECT_EQ(st.mant[0][2], (9 * 0 + 3 * 1 + 2) << 11);
     EXPECT_EQ(st.mant[0][3], 0);
     EXPECT_EQ(st.mant[1][0], 0);
-    EXPECT_EQ(static_cast<uint16_t>(st.mant[1][1]), (25 * 4 + 5 * 0 + 2) << 9);  // 5-level: 0.79 is 4, -0.79 is 0, missing 2
-    EXPECT_EQ(st.mant[1][3], (11 * 5 + 5) << 9);           // 11-level: 0 is 5, missing 5
+    // 5-level: 0.79 is 4, -0.79 is 0, the missing third 2; 11-level: 0 is 5, the missing second 5.
+    EXPECT_EQ(static_cast<uint16_t>(st.mant[1][1]), (25 * 4 + 5 * 0 + 2) << 9);
+    EXPECT_EQ(st.mant[1][3], (11 * 5 + 5) << 9);
 
     // Each group is written once, at its first member: 5 + 7 + 7 bits.
     pack_start(st);

@@ -3,8 +3,9 @@
 // the host connected are written, and the parameters that reach the decoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 

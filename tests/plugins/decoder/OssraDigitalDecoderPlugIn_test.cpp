@@ -2,8 +2,6 @@
 // programs, and processing before the plug-in is prepared.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "decoder_host.h"
@@ -16,6 +14,18 @@ TEST(DecoderPlugIn, NoPlugInWhenTheHostAnswersNoVersion) {
   ASSERT_TRUE(bundle.loaded());
   hostAnswers.version = 0;
   EXPECT_EQ(bundle.openEffect(), nullptr);
+}
+
+TEST(DecoderPlugIn, TheExecutableLeavesTheProcessWithItsBundle) {
+  {
+    DecoderBundle bundle;
+    ASSERT_TRUE(bundle.loaded());
+    Decoder d = bundle.open();
+    ASSERT_TRUE(d.prepare(2));
+    EXPECT_TRUE(DecoderBundle::imageInProcess());
+    bundle.close(d);
+  }
+  EXPECT_FALSE(DecoderBundle::imageInProcess());
 }
 
 TEST(DecoderPlugIn, EntryRecord) {

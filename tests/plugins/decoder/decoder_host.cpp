@@ -1,5 +1,6 @@
 #include "decoder_host.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +101,16 @@ DecoderBundle::~DecoderBundle() {
   m_bundle->unloadExecutable();
   if (m_map > 0) plat::closeResourceMap(m_map);
   m_bundle->release();
+}
+
+std::string DecoderBundle::executable() {
+  return std::string(DECODER_BUNDLE) + "/Contents/MacOS/ZelvorOssraDigitalDecoder";
+}
+
+bool DecoderBundle::imageInProcess() {
+  void* handle = dlopen(executable().c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle != nullptr) dlclose(handle);
+  return handle != nullptr;
 }
 
 AEffect* DecoderBundle::openEffect() {

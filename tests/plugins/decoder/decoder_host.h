@@ -67,6 +67,8 @@ public:
   DecoderBundle& operator=(const DecoderBundle&) = delete;
 
   bool loaded() const { return m_entry != nullptr; }
+  static std::string executable();  // the bundle's executable
+  static bool imageInProcess();     // whether the executable is in the process (loaded by anyone)
   AEffect* openEffect();  // entry function and open; null when the entry answers null
   Decoder open();         // the same; fails the test when there is no effect
   void close(AEffect* effect);

@@ -63,10 +63,10 @@ Decoded decode(const Bytes& stream, const TempDir& dir, const std::string& name)
   Decoded d;
   const std::string in = dir.path(name + ".ac3"), out = dir.path(name + ".f32");
   write_file(in, stream);
-  d.log = run_command("ffmpeg -nostdin -v error -err_detect crccheck+bitstream+buffer+explode -drc_scale 0 -i " +
+  d.log = run_command("ffmpeg -nostdin -v error -err_detect crccheck+bitstream+buffer+explode -drc_scale 0 -f ac3 -i " +
                           quoted(in) + " -f f32le -c:a pcm_f32le -y " + quoted(out) + " 2>&1",
                       &d.status);
-  const auto info = ffprobe_stream(in);
+  const auto info = ffprobe_stream(in, "ac3");  // a stream of a few frames is too short to probe
   d.channels = info.count("channels") ? std::stoi(info.at("channels")) : 0;
   const Bytes raw = read_file(out);
   if (d.channels == 0) return d;
@@ -153,7 +153,7 @@ TEST_P(Decode, EveryFrameDecodesAtEveryRate) {
       const Decoded d = decode(stream, dir, "matrix");
       EXPECT_EQ(d.status, 0) << what;
       EXPECT_EQ(d.log, "") << what;
-      const auto info = ffprobe_stream(dir.path("matrix.ac3"));
+      const auto info = ffprobe_stream(dir.path("matrix.ac3"), "ac3");
       EXPECT_EQ(info.at("sample_rate"), std::to_string(static_cast<int>(rate))) << what;
       EXPECT_EQ(d.channels, nfchans + m.lfeon) << what;
       EXPECT_EQ(info.at("bit_rate"), std::to_string(kbps * 1000)) << what;
@@ -223,9 +223,9 @@ TEST_P(Decode, OutputLinesUpWithTheInput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_EveryMode, Decode, testing::ValuesIn(allModes()), modeName);
+INSTANTIATE_TEST_SUITE_P(EveryMode, Decode, testing::ValuesIn(allModes()), modeName);
 
-TEST(DISABLED_DecodeChannels, MonoExportCarriesTheInputInTheCentre) {
+TEST(DecodeChannels, MonoExportCarriesTheInputInTheCentre) {
   hostAnswers = HostAnswers{};
   TempDir dir;
   EncoderHost host;
@@ -241,7 +241,7 @@ TEST(DISABLED_DecodeChannels, MonoExportCarriesTheInputInTheCentre) {
   EXPECT_GT(toneLevel(d.pcm[0], 1000, 48000, 1536, 5 * 1536), 0.2);
 }
 
-TEST(DISABLED_DecodeChannels, AnUnconnectedChannelIsSilent) {
+TEST(DecodeChannels, AnUnconnectedChannelIsSilent) {
   // 3/2: the left-surround input carries a tone for three frames, then arrives as a null pointer.
   hostAnswers = HostAnswers{};
   TempDir dir;

@@ -121,13 +121,13 @@ TEST_F(EncoderPlugIn, OriginAndWaveOutputVendorCalls) {
 
 TEST_F(EncoderPlugIn, OneFrameEveryThreeBlocksAfterTheLatencyFrame) {
   // 48 kHz, blocks of 512: 2/0 at 192 kbit/s has 768 bytes a frame (784 with headers), 3/2 at 224 kbit/s
-  // 896. The pre-fill tops the engine's latency up to one frame: 900 samples in 2/0 (no surround function),
-  // 261 in 3/2 (639 more in the surround function).
+  // 896. The pre-fill tops the engine's latency up to one frame: 1280 samples in 2/0 (the transform's 256
+  // alone), 261 in 3/2 (380 more in the input delay line and 639 in the surround function).
   const struct {
     int32_t codingMode, dataRate, prefill;
     float byteOrder;
     int32_t frameBytes;
-  } cases[] = {{1, 7, 900, 0, 768}, {1, 7, 900, 2, 784}, {6, 8, 261, 1, 896}, {6, 8, 261, 2, 912}};
+  } cases[] = {{1, 7, 1280, 0, 768}, {1, 7, 1280, 2, 784}, {6, 8, 261, 1, 896}, {6, 8, 261, 2, 912}};
   for (const auto& c : cases) {
     EncoderHost host;
     host.set(kAudioCodingMode, static_cast<float>(c.codingMode));

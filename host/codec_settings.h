@@ -1,0 +1,49 @@
+// CodecSettings: the codec module's settings object as the host keeps it: made through the module's file
+// handler, changed as the user changes it in the codec settings dialog, stored into an attribute list and
+// restored from one (storeSettings / restoreSettings). The encoder bank travels with it: restoring settings
+// hands their bank to the module's encoder, which the next export starts from.
+//
+// Life: made -> [restore] -> setParameter ... -> store; held through an export as the host's dialog holds it.
+#pragma once
+
+#include "codec/base/audio_codec_settings.h"
+#include "host/codec_module.h"
+#include "host/host_attribute_list.h"
+#include "host/host_ref.h"
+
+#include <string>
+
+namespace host {
+
+class CodecSettings {
+public:
+    // Throws HostError when the module makes no settings.
+    explicit CodecSettings(CodecModule& module);
+
+    // True for the settings object's own parameters ("AddWaveHeader", "SampleRate").
+    bool hasParameter(const std::string& name);
+    // Sets one from its text ("AddWaveHeader": 0, 1, Off, On; "SampleRate": one of its items, such as
+    // "48 kHz") as the user's edit does; throws HostError for a text it does not take.
+    void setParameter(const std::string& name, const std::string& text);
+
+    void restore(HostAttributeList& attributes);
+    // Throws HostError when the settings cannot be stored.
+    Ref<HostAttributeList> store();
+
+private:
+    Korvandel::IHostParameter* parameter(const std::string& name);
+
+    Ref<Korvandel::IAudioCodecSettings> settings_;
+    Ref<Korvandel::IPlugController> controller_;
+};
+
+// What an export takes from stored settings: the header choice, the sample rate asked for (0 when the list
+// names none) and the encoder bank (empty when it carries none).
+struct ExportSettings {
+    bool wave = false;
+    double sampleRate = 0;
+    std::vector<uint8_t> bank;
+};
+ExportSettings exportSettings(const HostAttributeList& stored);
+
+}  // namespace host
