@@ -41,27 +41,15 @@ const CodingMode kModes[] = {
      {SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT}},
 };
 
-// The usual order for a channel count, when the description names no layout.
-const std::vector<int> kDefaultMaps[] = {
-    {},
-    {SF_CHANNEL_MAP_CENTER},
-    {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT},
-    {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER},
-    {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT},
-    {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_SIDE_LEFT,
-     SF_CHANNEL_MAP_SIDE_RIGHT},
-    {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_SIDE_LEFT,
-     SF_CHANNEL_MAP_SIDE_RIGHT},
-};
-
 AttributeValue attribute(HostAttributeList& list, const char* key)
 {
     const AttributeValue* value = list.find(key);
     return value ? *value : AttributeValue();
 }
 
-}  // namespace
-
+// The channels of a stream in the order the module delivers them (L R C LFE, then the surrounds), as
+// libsndfile's channel ids, from its description ("AudioInfo": the line "Audio Coding Mode: ..."). Empty
+// without a coding mode of `channels` channels.
 std::vector<int> streamChannelMap(const std::string& audioInfo, int channels)
 {
     static const std::string kLabel = "Audio Coding Mode: ";
@@ -78,10 +66,10 @@ std::vector<int> streamChannelMap(const std::string& audioInfo, int channels)
             if (int(map.size()) == channels) return map;
         }
     }
-    if (channels < 1 || channels >= int(std::size(kDefaultMaps)))
-        throw HostError("unsupported channel count " + std::to_string(channels));
-    return kDefaultMaps[channels];
+    return {};
 }
+
+}  // namespace
 
 ImportResult importAudio(CodecModule& module, const ImportRequest& request)
 {
@@ -101,8 +89,8 @@ ImportResult importAudio(CodecModule& module, const ImportRequest& request)
 
     try {
         prepareOutputs({request.output}, request.force);
-        PcmOutput output(request.output, result.sampleRate, map);
-        std::vector<int16_t> block(size_t(kBlockFrames) * map.size());
+        PcmOutput output(request.output, result.sampleRate, result.channels, map);
+        std::vector<int16_t> block(size_t(kBlockFrames) * size_t(std::max(result.channels, 0)));
         for (int32_t n; (n = decoder->readSamples(block.data(), kBlockFrames)) != 0;) {
             if (n < 0) throw HostError(request.input + ": reading or decoding failed");
             output.write(block.data(), n);

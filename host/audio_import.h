@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace host {
 
@@ -30,10 +29,5 @@ struct ImportResult {
 
 // Runs the import. Throws HostError with one line when it fails; nothing it wrote is left then.
 ImportResult importAudio(CodecModule& module, const ImportRequest& request);
-
-// The channels of a stream in the order the module delivers them (L R C LFE, then the surrounds), as
-// libsndfile's channel ids, from its description ("AudioInfo": the line "Audio Coding Mode: ..."). Without a
-// coding mode that has `channels` channels: the usual order for that many.
-std::vector<int> streamChannelMap(const std::string& audioInfo, int channels);
 
 }  // namespace host

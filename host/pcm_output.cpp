@@ -11,17 +11,19 @@
 
 namespace host {
 
-PcmOutput::PcmOutput(const std::string& path, int sampleRate, const std::vector<int>& channelMap) : path_(path)
+PcmOutput::PcmOutput(const std::string& path, int sampleRate, int channels, const std::vector<int>& channelMap)
+    : path_(path)
 {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) throw HostError("cannot create " + path + ": " + std::strerror(errno));
     SF_INFO info{};
     info.samplerate = sampleRate;
-    info.channels = int(channelMap.size());
+    info.channels = channels;
     info.format = SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
     file_ = sf_open_fd(fd_, SFM_WRITE, &info, SF_FALSE);
     std::vector<int> map = channelMap;
-    if (!file_ || !sf_command(file_, SFC_SET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int)))) {
+    if (!file_ ||
+        (!map.empty() && !sf_command(file_, SFC_SET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int))))) {
         const std::string why = sf_strerror(file_);
         discard();
         throw HostError("cannot write " + path + ": " + why);

@@ -15,9 +15,9 @@ namespace host {
 
 class PcmOutput {
 public:
-    // channelMap: libsndfile's channel ids, one per channel, in the file's order. Throws HostError with one
-    // line when the file cannot be created.
-    PcmOutput(const std::string& path, int sampleRate, const std::vector<int>& channelMap);
+    // channelMap: libsndfile's channel ids, one per channel, in the file's order; empty names no layout.
+    // Throws HostError with one line when the file cannot be created.
+    PcmOutput(const std::string& path, int sampleRate, int channels, const std::vector<int>& channelMap);
     PcmOutput(const PcmOutput&) = delete;
     PcmOutput& operator=(const PcmOutput&) = delete;
     ~PcmOutput();
