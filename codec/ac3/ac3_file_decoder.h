@@ -43,8 +43,8 @@ public:
     // Up to `frames` sample frames; fewer only at the end of the data (0 then). -1 when the stream fails, the
     // decoder cannot be prepared, or before openInput and after closeInput.
     int32_t readSamples(int16_t* samples, int32_t frames) override;
-    // Moves to sample frame `frame`; the position reached, or -1 (nothing changed) when the stream has no
-    // such frame or cannot be read there.
+    // Moves to sample frame `frame`, counted in the frames the file holds; the position reached, or -1
+    // (nothing changed) when the stream has no such frame or cannot be read there.
     int64_t seekInput(int64_t frame) override;
     Korvandel::tresult closeInput() override;
 
