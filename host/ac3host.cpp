@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -120,6 +121,22 @@ void showProgress(const char* doing, double done)
     std::fflush(stderr);
 }
 
+// Runs the job with a progress line ("doing NN%") on a terminal, cleared when it succeeds, ended when it fails.
+template <class Job>
+auto withProgress(const char* doing, std::function<void(double)>& progress, Job job)
+{
+    const bool terminal = isatty(STDERR_FILENO);
+    if (terminal) progress = [doing](double done) { showProgress(doing, done); };
+    try {
+        auto result = job();
+        if (terminal) std::fputs("\r              \r", stderr);
+        return result;
+    } catch (...) {
+        if (terminal) std::fputs("\n", stderr);
+        throw;
+    }
+}
+
 int exportCommand(int argc, char** argv)
 {
     const Options options = parseOptions(argc, argv, Command::Export);
@@ -157,17 +174,8 @@ int exportCommand(int argc, char** argv)
         request.bank = encoder.bank();
     }
     if (!options.savePreset.empty() && !options.force) host::prepareOutputs({options.savePreset}, false);
-    const bool terminal = isatty(STDERR_FILENO);
-    if (terminal) request.progress = [](double done) { showProgress("exporting", done); };
-
-    std::string written;
-    try {
-        written = host::exportAudio(module, request);
-    } catch (...) {
-        if (terminal) std::fputs("\n", stderr);
-        throw;
-    }
-    if (terminal) std::fputs("\r              \r", stderr);
+    const std::string written =
+        withProgress("exporting", request.progress, [&] { return host::exportAudio(module, request); });
     std::printf("wrote %s\n", written.c_str());
     if (!options.savePreset.empty()) {
         host::prepareOutputs({options.savePreset}, options.force);
@@ -195,18 +203,9 @@ int importCommand(int argc, char** argv)
     if (files.size() != 2) throw HostError("import takes IN.ac3 and OUT.wav");
     request.input = files[0];
     request.output = files[1];
-    const bool terminal = isatty(STDERR_FILENO);
-    if (terminal) request.progress = [](double done) { showProgress("importing", done); };
-
     host::CodecModule module(host::defaultCodecBundle());
-    host::ImportResult result;
-    try {
-        result = host::importAudio(module, request);
-    } catch (...) {
-        if (terminal) std::fputs("\n", stderr);
-        throw;
-    }
-    if (terminal) std::fputs("\r              \r", stderr);
+    const host::ImportResult result =
+        withProgress("importing", request.progress, [&] { return host::importAudio(module, request); });
     std::printf("wrote %s (%d channels, %d Hz, %lld sample frames)\n", request.output.c_str(), result.channels,
                 result.sampleRate, static_cast<long long>(result.frames));
     return 0;

@@ -72,6 +72,22 @@ Bytes timeStamp()
     return {0x01, 0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 }
 
+// A decoder opened on a stream of bytes, with what it published.
+struct Opened {
+    Ref<AC3FileDecoder> decoder;
+    Ref<host::HostMemoryStream> stream;
+    Ref<host::HostAttributeList> attributes;
+    tresult result;
+};
+
+Opened openOn(Ref<AC3FileDecoder> decoder, const Bytes& bytes)
+{
+    Opened o{std::move(decoder), Ref<host::HostMemoryStream>(new host::HostMemoryStream(bytes)),
+             Ref<host::HostAttributeList>(new host::HostAttributeList), ResultFalse};
+    o.result = o.decoder->openInput(o.stream.get(), o.attributes.get());
+    return o;
+}
+
 // Made once for all tests.
 const Bytes& surroundStream()
 {
@@ -94,26 +110,25 @@ protected:
                          kDecoder);
     }
 
-    Ref<AC3FileDecoder> make()
+    Opened open(const Bytes& bytes)
     {
         AC3DecoderProcessPlug* process = AC3DecoderProcessPlug::create();
         EXPECT_NE(process, nullptr);
-        return Ref<AC3FileDecoder>(new AC3FileDecoder(process));
+        return openOn(Ref<AC3FileDecoder>(new AC3FileDecoder(process)), bytes);
     }
 
     // Every sample of the stream, taken in requests of `request` sample frames.
     Samples decodeAll(const Bytes& bytes, int32_t request = 4096)
     {
-        Ref<AC3FileDecoder> decoder = make();
-        Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(bytes));
-        Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-        EXPECT_EQ(decoder->openInput(stream.get(), attributes.get()), ResultOk);
-        const int64_t channels = attributes->find("AudioChannels") ? attributes->find("AudioChannels")->integer() : 1;
+        Opened o = open(bytes);
+        EXPECT_EQ(o.result, ResultOk);
+        const AttributeValue* channelCount = o.attributes->find("AudioChannels");
+        const int64_t channels = channelCount ? channelCount->integer() : 1;
         Samples all, block(size_t(request) * size_t(channels));
-        for (int32_t n; (n = decoder->readSamples(block.data(), request)) > 0;)
+        for (int32_t n; (n = o.decoder->readSamples(block.data(), request)) > 0;)
             all.insert(all.end(), block.begin(), block.begin() + ptrdiff_t(n * channels));
-        EXPECT_EQ(decoder->readSamples(block.data(), request), 0);  // the end stays the end
-        EXPECT_EQ(decoder->closeInput(), ResultOk);
+        EXPECT_EQ(o.decoder->readSamples(block.data(), request), 0);  // the end stays the end
+        EXPECT_EQ(o.decoder->closeInput(), ResultOk);
         return all;
     }
 
@@ -139,12 +154,10 @@ TEST_F(Decoding, PublishesTheStreamsAttributes)
 {
     ASSERT_EQ(surround.size() % kSurroundFrameBytes, 0u);
     const int64_t frames = int64_t(surround.size() / kSurroundFrameBytes);
-    Ref<AC3FileDecoder> decoder = make();
-    Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(surround));
-    Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-    ASSERT_EQ(decoder->openInput(stream.get(), attributes.get()), ResultOk);
+    const Opened o = open(surround);
+    ASSERT_EQ(o.result, ResultOk);
     int64_t position = -1;
-    stream->tell(&position);
+    o.stream->tell(&position);
     EXPECT_EQ(position, 0);
 
     const struct {
@@ -160,19 +173,19 @@ TEST_F(Decoding, PublishesTheStreamsAttributes)
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.key);
-        const AttributeValue* value = attributes->find(e.key);
+        const AttributeValue* value = o.attributes->find(e.key);
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->flags() & ~AttributeValue::Owned, e.value.flags());
         EXPECT_EQ(value->integer(), e.value.integer());
         EXPECT_EQ(value->real(), e.value.real());
     }
-    const AttributeValue* info = attributes->find("AudioInfo");
+    const AttributeValue* info = o.attributes->find("AudioInfo");
     ASSERT_TRUE(info && info->text());
     const std::string text = info->text();
     EXPECT_NE(text.find("Frame Size:  1792 bytes"), std::string::npos) << text;
     EXPECT_NE(text.find("Audio Coding Mode: 3/2 (L, C, R, SL, SR) LFE"), std::string::npos) << text;
     EXPECT_NE(text.find("Data Rate: 448 kbps"), std::string::npos) << text;
-    EXPECT_EQ(attributes->size(), std::size(expected) + 1);
+    EXPECT_EQ(o.attributes->size(), std::size(expected) + 1);
 }
 
 TEST_F(Decoding, FrameCountOfTheAudioWithoutTimeStampHeaders)
@@ -199,11 +212,9 @@ TEST_F(Decoding, FrameCountOfTheAudioWithoutTimeStampHeaders)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Ref<AC3FileDecoder> decoder = make();
-        Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(row.bytes));
-        Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-        ASSERT_EQ(decoder->openInput(stream.get(), attributes.get()), ResultOk);
-        EXPECT_EQ(attributes->find("MediaFrameCount")->integer(), row.count);
+        const Opened o = open(row.bytes);
+        ASSERT_EQ(o.result, ResultOk);
+        EXPECT_EQ(o.attributes->find("MediaFrameCount")->integer(), row.count);
     }
 }
 
@@ -226,15 +237,13 @@ TEST_F(Decoding, RefusesWhatDoesNotBeginWithAWholeFrame)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Ref<AC3FileDecoder> decoder = make();
-        Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(row.bytes));
-        Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-        EXPECT_EQ(decoder->openInput(stream.get(), attributes.get()), ResultFalse);
-        EXPECT_EQ(attributes->size(), 0u);  // nothing published
-        EXPECT_EQ(decoder->probeInput(row.bytes.data(), int32_t(row.bytes.size())), row.probe);
+        const Opened o = open(row.bytes);
+        EXPECT_EQ(o.result, ResultFalse);
+        EXPECT_EQ(o.attributes->size(), 0u);  // nothing published
+        EXPECT_EQ(o.decoder->probeInput(row.bytes.data(), int32_t(row.bytes.size())), row.probe);
         int16_t pcm[12];
-        EXPECT_EQ(decoder->readSamples(pcm, 1), -1);
-        EXPECT_EQ(decoder->seekInput(0), -1);
+        EXPECT_EQ(o.decoder->readSamples(pcm, 1), -1);
+        EXPECT_EQ(o.decoder->seekInput(0), -1);
     }
 }
 
@@ -246,10 +255,9 @@ TEST_F(Decoding, RequestsOfAnySizeGiveTheSameSamples)
     for (int32_t request : {1, 100, 1536, 4096}) EXPECT_EQ(decodeAll(stereo, request), whole) << request;
 
     // A request for 100 sample frames delivers 100; the rest of the frame waits for the next.
-    Ref<AC3FileDecoder> decoder = make();
-    Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(stereo));
-    Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-    ASSERT_EQ(decoder->openInput(stream.get(), attributes.get()), ResultOk);
+    const Opened o = open(stereo);
+    ASSERT_EQ(o.result, ResultOk);
+    AC3FileDecoder* decoder = o.decoder.get();
     Samples pcm(2 * 2000);
     EXPECT_EQ(decoder->readSamples(pcm.data(), 100), 100);
     EXPECT_TRUE(std::equal(pcm.begin(), pcm.begin() + 200, whole.begin()));
@@ -344,10 +352,9 @@ TEST_F(Decoding, SeeksToTheFrameAskedFor)
     const Samples clean = decodeAll(surround);
     const int64_t total = int64_t(clean.size() / 6);
     const double dither = ditherSnrDb();
-    Ref<AC3FileDecoder> decoder = make();
-    Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(surround));
-    Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-    ASSERT_EQ(decoder->openInput(stream.get(), attributes.get()), ResultOk);
+    const Opened o = open(surround);
+    ASSERT_EQ(o.result, ResultOk);
+    AC3FileDecoder* decoder = o.decoder.get();
     Samples pcm(6 * 4000);
     ASSERT_EQ(decoder->readSamples(pcm.data(), 4000), 4000);
 
@@ -410,12 +417,11 @@ protected:
 TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength)
 {
     control->processAnswer = 0;
-    Ref<host::HostMemoryStream> input(new host::HostMemoryStream(surroundStream()));
-    Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-    ASSERT_EQ(decoder->openInput(input.get(), attributes.get()), ResultOk);
+    const Opened o = openOn(std::move(decoder), surroundStream());
+    ASSERT_EQ(o.result, ResultOk);
     Samples pcm(6 * 4096, 7);
     int64_t frames = 0;
-    for (int32_t n; (n = decoder->readSamples(pcm.data(), 4096)) > 0; frames += n)
+    for (int32_t n; (n = o.decoder->readSamples(pcm.data(), 4096)) > 0; frames += n)
         EXPECT_TRUE(silent(pcm, 0, size_t(n) * 6));
     EXPECT_EQ(frames, int64_t(surroundStream().size() / kSurroundFrameBytes) * kFrame);
     EXPECT_EQ(control->outputChannels, 6);
@@ -424,14 +430,13 @@ TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength)
 TEST_F(RefusingDecoder, RefusedArrangementFailsTheRead)
 {
     control->arrangementAnswer = 0;
-    Ref<host::HostMemoryStream> input(new host::HostMemoryStream(surroundStream()));
-    Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-    ASSERT_EQ(decoder->openInput(input.get(), attributes.get()), ResultOk);
+    const Opened o = openOn(std::move(decoder), surroundStream());
+    ASSERT_EQ(o.result, ResultOk);
     Samples pcm(6 * 100);
-    EXPECT_EQ(decoder->readSamples(pcm.data(), 100), -1);
+    EXPECT_EQ(o.decoder->readSamples(pcm.data(), 100), -1);
     control->arrangementAnswer = 1;  // asked again by the next read
-    EXPECT_EQ(decoder->readSamples(pcm.data(), 100), 100);
-    EXPECT_EQ(decoder->closeInput(), ResultOk);
+    EXPECT_EQ(o.decoder->readSamples(pcm.data(), 100), 100);
+    EXPECT_EQ(o.decoder->closeInput(), ResultOk);
 }
 
 }  // namespace
