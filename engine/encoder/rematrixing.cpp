@@ -51,7 +51,7 @@ void matrix_e(EncoderState& st)
     for (int b = 0; b < kBlocks; ++b) {
         const int nbands = st.nrematbnds[b];
         const int limit = std::min(st.endmant[b][0], st.endmant[b][1]);
-        // Both channels must be transformed and dithered alike for their sum and difference to mean anything.
+        // Never where either channel is block-switched or the two differ in dither.
         const bool allowed = st.dithflag[b][0] == st.dithflag[b][1] && !st.blksw[b][0] && !st.blksw[b][1];
         for (int k = 0; k < kRematBands; ++k) {
             const int lo = rematstart[k];
