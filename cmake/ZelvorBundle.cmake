@@ -24,9 +24,10 @@
 #
 # Static libraries that a bundle links must be compiled the same way: call zelvor_bundle_code(<target>) on them.
 
-# Compile options of all code that ends up inside a bundle executable.
+# Compile options of all code that ends up inside a bundle executable. Only g++ makes unique symbols.
 function(zelvor_bundle_code target)
-  target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+  target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden
+                         $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 endfunction()
 
 function(zelvor_add_bundle name)
@@ -69,7 +70,11 @@ function(zelvor_add_bundle name)
     INSTALL_RPATH "$ORIGIN/${platform_dir}"
     LINK_DEPENDS ${exports}
     ZELVOR_BUNDLE_PATH ${bundle})
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined -Wl,--enable-new-dtags
+  # A fuzzing build leaves the sanitizer runtime to the fuzz target, which exports it to the bundles.
+  if(NOT ZELVOR_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--enable-new-dtags
                       -Wl,--version-script=${exports})
 
   # Resources: the 'vers' 1 record, typed resources and plain files.

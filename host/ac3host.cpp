@@ -1,9 +1,11 @@
 // ac3host: the host stand-in's command line. It loads the codec module like the host does and exports
-// through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle, and keeps the
-// codec settings (the export options with the encoder's bank) in settings files as the host keeps them.
+// and imports through it; it reads the encoder's parameters from the encoder plug-in in the module's bundle,
+// and keeps the codec settings (the export options with the encoder's bank) in settings files as the host keeps
+// them.
 //
 //   ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]
 //                  [--settings FILE] [--force]
+//   ac3host import IN.ac3 OUT.wav [--force]
 //   ac3host info IN.ac3
 //   ac3host params [--set NAME=VALUE]... [--preset FILE]
 //   ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]
@@ -11,10 +13,11 @@
 // `settings` sets the codec settings' own options ("AddWaveHeader", "SampleRate") and, through every other
 // NAME, the encoder's parameters. `export --settings` restores saved settings before the export; its --wave,
 // --preset and --set then apply on top of them.
-// Bad input gets one line on stderr and exit status 1; a failed export leaves no output behind.
+// Bad input gets one line on stderr and exit status 1; a failed export or import leaves no output behind.
 #include "codec/ac3/ac3_frame_info.h"
 #include "codec/base/kstring.h"
 #include "host/audio_export.h"
+#include "host/audio_import.h"
 #include "host/codec_settings.h"
 #include "host/encoder_plugin.h"
 #include "host/host_error.h"
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -37,6 +41,7 @@ namespace {
 const char* const kUsage =
     "usage: ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]"
     " [--settings FILE] [--force]\n"
+    "       ac3host import IN.ac3 OUT.wav [--force]\n"
     "       ac3host info IN.ac3\n"
     "       ac3host params [--set NAME=VALUE]... [--preset FILE]\n"
     "       ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]\n";
@@ -106,14 +111,30 @@ void applySettings(host::EncoderPlugin& encoder, const Options& options)
     for (const auto& [name, value] : options.settings) encoder.setParameter(name, value);
 }
 
-void showProgress(double done)
+void showProgress(const char* doing, double done)
 {
     static int shown = -1;
     const int percent = int(done * 100);
     if (percent == shown) return;
     shown = percent;
-    std::fprintf(stderr, "\rexporting %3d%%", percent);
+    std::fprintf(stderr, "\r%s %3d%%", doing, percent);
     std::fflush(stderr);
+}
+
+// Runs the job with a progress line ("doing NN%") on a terminal, cleared when it succeeds, ended when it fails.
+template <class Job>
+auto withProgress(const char* doing, std::function<void(double)>& progress, Job job)
+{
+    const bool terminal = isatty(STDERR_FILENO);
+    if (terminal) progress = [doing](double done) { showProgress(doing, done); };
+    try {
+        auto result = job();
+        if (terminal) std::fputs("\r              \r", stderr);
+        return result;
+    } catch (...) {
+        if (terminal) std::fputs("\n", stderr);
+        throw;
+    }
 }
 
 int exportCommand(int argc, char** argv)
@@ -153,17 +174,8 @@ int exportCommand(int argc, char** argv)
         request.bank = encoder.bank();
     }
     if (!options.savePreset.empty() && !options.force) host::prepareOutputs({options.savePreset}, false);
-    const bool terminal = isatty(STDERR_FILENO);
-    if (terminal) request.progress = showProgress;
-
-    std::string written;
-    try {
-        written = host::exportAudio(module, request);
-    } catch (...) {
-        if (terminal) std::fputs("\n", stderr);
-        throw;
-    }
-    if (terminal) std::fputs("\r              \r", stderr);
+    const std::string written =
+        withProgress("exporting", request.progress, [&] { return host::exportAudio(module, request); });
     std::printf("wrote %s\n", written.c_str());
     if (!options.savePreset.empty()) {
         host::prepareOutputs({options.savePreset}, options.force);
@@ -172,6 +184,30 @@ int exportCommand(int argc, char** argv)
         if (!out.flush()) throw HostError("cannot write " + options.savePreset);
         std::printf("wrote %s\n", options.savePreset.c_str());
     }
+    return 0;
+}
+
+int importCommand(int argc, char** argv)
+{
+    host::ImportRequest request;
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--force")
+            request.force = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw HostError("unknown option " + arg);
+        else
+            files.push_back(arg);
+    }
+    if (files.size() != 2) throw HostError("import takes IN.ac3 and OUT.wav");
+    request.input = files[0];
+    request.output = files[1];
+    host::CodecModule module(host::defaultCodecBundle());
+    const host::ImportResult result =
+        withProgress("importing", request.progress, [&] { return host::importAudio(module, request); });
+    std::printf("wrote %s (%d channels, %d Hz, %lld sample frames)\n", request.output.c_str(), result.channels,
+                result.sampleRate, static_cast<long long>(result.frames));
     return 0;
 }
 
@@ -245,6 +281,7 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "export") return exportCommand(argc, argv);
+        if (command == "import") return importCommand(argc, argv);
         if (command == "info") return infoCommand(argc, argv);
         if (command == "params") return paramsCommand(argc, argv);
         if (command == "settings") return settingsCommand(argc, argv);

@@ -71,6 +71,13 @@ Ref<IAudioEncoder> CodecModule::makeEncoder()
     return encoder;
 }
 
+Ref<IAudioDecoder> CodecModule::makeDecoder()
+{
+    Ref<IAudioDecoder> decoder(handler_->makeDecoder());
+    if (!decoder) throw HostError("the codec module makes no decoder (is its decoder plug-in missing?)");
+    return decoder;
+}
+
 Ref<IAudioCodecSettings> CodecModule::makeSettings()
 {
     Ref<IAudioCodecSettings> settings(handler_->makeSettings());

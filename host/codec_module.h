@@ -2,11 +2,12 @@
 // factory asked for the class of category "AudioFileHandler", the handler made and attached to the host's
 // creator.
 //
-// Life: load -> makeEncoder, makeSettings ... -> destroyed (handler detached and released, factory released,
-// bundleExit, executable unloaded). Everything the module made must be released before.
+// Life: load -> makeEncoder, makeDecoder, makeSettings ... -> destroyed (handler detached and released, factory
+// released, bundleExit, executable unloaded). Everything the module made must be released before.
 #pragma once
 
 #include "codec/base/audio_codec_settings.h"
+#include "codec/base/audio_decoder.h"
 #include "codec/base/audio_encoder.h"
 #include "codec/base/audio_file_handler.h"
 #include "host/host_creator.h"
@@ -35,6 +36,8 @@ public:
 
     // A new encoder; throws HostError when the module makes none.
     Ref<Korvandel::IAudioEncoder> makeEncoder();
+    // A new decoder; throws HostError when the module makes none.
+    Ref<Korvandel::IAudioDecoder> makeDecoder();
     // A new settings object; throws HostError when the module makes none.
     Ref<Korvandel::IAudioCodecSettings> makeSettings();
 

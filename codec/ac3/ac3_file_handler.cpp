@@ -1,6 +1,8 @@
 #include "codec/ac3/ac3_file_handler.h"
 
+#include "codec/ac3/ac3_decoder_process_plug.h"
 #include "codec/ac3/ac3_encoder_process_plug.h"
+#include "codec/ac3/ac3_file_decoder.h"
 #include "codec/ac3/ac3_file_encoder.h"
 #include "codec/ac3/ac3_handler_settings.h"
 #include "codec/base/module_entry.h"
@@ -27,6 +29,14 @@ IAudioEncoder* AC3FileHandler::makeEncoder()
     AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
     if (!process) return nullptr;
     return new AC3FileEncoder(hostCreator(), process);
+}
+
+IAudioDecoder* AC3FileHandler::makeDecoder()
+{
+    if (!ready_) return nullptr;
+    AC3DecoderProcessPlug* process = AC3DecoderProcessPlug::create();
+    if (!process) return nullptr;
+    return new AC3FileDecoder(process);
 }
 
 IAudioCodecSettings* AC3FileHandler::makeSettings()

@@ -1,10 +1,11 @@
 // AC3FileHandler: the module's one class, "Ossra Digital AC-3" of category "AudioFileHandler": the file type
 // "ac3" ("Ossra Digital File"), the settings of AC-3 exports and, once the host has attached its context, the
-// encoders of AC-3 files.
+// encoders and decoders of AC-3 files.
 //
-// Life: made by the factory -> attachHost -> makeEncoder, makeSettings ... -> detachHost -> released. Each
-// object it makes is independent and reference counted; all of them share the module's one encoder plug-in
-// instance, so the host runs one export at a time.
+// Life: made by the factory -> attachHost -> makeEncoder, makeDecoder, makeSettings ... -> detachHost ->
+// released. Each object it makes is independent and reference counted; the encoders and settings share the
+// module's one encoder plug-in instance, so the host runs one export at a time, while every decoder opens a
+// decoder plug-in instance of its own.
 #pragma once
 
 #include "codec/base/audio_file_handler.h"
@@ -21,6 +22,9 @@ public:
     // A new AC3FileEncoder with one reference; null before attachHost or when the encoder plug-in cannot
     // be opened.
     Korvandel::IAudioEncoder* makeEncoder() override;
+    // A new AC3FileDecoder with one reference; null before attachHost or when the decoder plug-in cannot
+    // be opened.
+    Korvandel::IAudioDecoder* makeDecoder() override;
     // A new AC3HandlerSettings with one reference, also before attachHost; null when the encoder plug-in
     // cannot be opened.
     Korvandel::IAudioCodecSettings* makeSettings() override;

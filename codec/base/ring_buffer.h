@@ -66,10 +66,11 @@ public:
     int32_t put(const T* samples, int32_t n)
     {
         n = std::clamp(n, 0, space());
-        for (int32_t i = 0; i < n; ++i) {
-            data_[write_] = samples[i];
-            write_ = write_ + 1 == capacity_ ? 0 : write_ + 1;
-        }
+        // In at most two runs: up to the end of the block, then from its start.
+        const int32_t first = std::min(n, capacity_ - write_);
+        std::copy(samples, samples + first, data_ + write_);
+        std::copy(samples + first, samples + n, data_);
+        write_ = n - first > 0 ? n - first : (write_ + first == capacity_ ? 0 : write_ + first);
         return n;
     }
 
@@ -77,10 +78,10 @@ public:
     int32_t take(T* samples, int32_t n)
     {
         n = std::clamp(n, 0, queued());
-        for (int32_t i = 0; i < n; ++i) {
-            samples[i] = data_[read_];
-            read_ = read_ + 1 == capacity_ ? 0 : read_ + 1;
-        }
+        const int32_t first = std::min(n, capacity_ - read_);
+        std::copy(data_ + read_, data_ + read_ + first, samples);
+        std::copy(data_, data_ + (n - first), samples + first);
+        read_ = n - first > 0 ? n - first : (read_ + first == capacity_ ? 0 : read_ + first);
         return n;
     }
 

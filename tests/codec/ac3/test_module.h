@@ -46,6 +46,13 @@ public:
         std::filesystem::rename(target + "/Contents/MacOS/Test" + variant, target + "/Contents/MacOS/" + name);
     }
 
+    // A copy of a built plug-in bundle, `name`.hyx, whose executable carries that name already.
+    void addBundle(const std::string& bundlePath, const std::string& name)
+    {
+        std::filesystem::copy(bundlePath, path_ + "/Contents/Resources/" + name + ".hyx",
+                              std::filesystem::copy_options::recursive);
+    }
+
     std::string executable(const std::string& name) const
     {
         return path_ + "/Contents/Resources/" + name + ".hyx/Contents/MacOS/" + name;

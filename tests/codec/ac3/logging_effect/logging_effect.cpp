@@ -67,10 +67,18 @@ intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t val
         auto* io = static_cast<HyxVariableIo*>(ptr);
         gControl.inputSampleCount = io->inputSampleCount;
         gControl.outputCapacity = io->outputSampleCount;
-        for (int i = 0; i < 8; ++i)
+        const int inputs = gControl.floatOutputs > 0 ? 1 : 8;  // a decoder's host passes one input, the frame
+        for (int i = 0; i < inputs; ++i)
             gControl.firstSamples[i] = io->inputs && io->inputs[i] && io->inputSampleCount > 0 ? io->inputs[i][0] : 0;
         gControl.inputsNull = io->inputs == nullptr;
-        if (gControl.processedOutput > 0 && gControl.processedOutput <= kOutputBytes)
+        if (io->inputs && io->inputs[0] && io->inputSampleCount >= 8) std::memcpy(gControl.inputBytes, io->inputs[0], 8);
+        // Only as a decoder: an encoder's host passes a single output.
+        for (int j = 0; gControl.floatOutputs > 0 && j < 8; ++j) {
+            gControl.outputPresent[j] = io->outputs && io->outputs[j];
+            if (j < gControl.floatOutputs && gControl.outputPresent[j])
+                for (int32_t t = 0; t < gControl.floatSamples; ++t) io->outputs[j][t] = gControl.floatValue[j];
+        }
+        if (gControl.floatOutputs == 0 && gControl.processedOutput > 0 && gControl.processedOutput <= kOutputBytes)
             std::memcpy(io->outputs[0], gControl.output, size_t(gControl.processedOutput));
         *io->outputSamplesProcessed = gControl.processedOutput;
         return gControl.processAnswer;

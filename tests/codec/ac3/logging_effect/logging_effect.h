@@ -39,6 +39,11 @@ struct Control {
     intptr_t arrangementAnswer = 1;     // opcode 42
     uint8_t chunk[kChunkBytes] = {};    // handed out by opcode 23, replaced by opcode 24
     int32_t chunkSize = kChunkBytes;
+    // As a decoder (floatOutputs above 0): opcode 41 looks at eight output channels and writes floatSamples
+    // samples into each of the channels 0 to floatOutputs - 1 that the host passed, floatValue[j] in channel j.
+    int32_t floatOutputs = 0;
+    int32_t floatSamples = 0;
+    float floatValue[8] = {};
 
     // What it saw.
     Call calls[kMaxCalls] = {};
@@ -53,6 +58,8 @@ struct Control {
     int32_t inputSampleCount = -1;
     int32_t outputCapacity = -1;
     bool inputsNull = false;
+    uint8_t inputBytes[8] = {};          // the first bytes of input channel 0 in the last opcode 41
+    bool outputPresent[8] = {};          // as a decoder: which output channels the last opcode 41 passed
 };
 
 }  // namespace logging_effect

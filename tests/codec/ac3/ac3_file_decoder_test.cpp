@@ -1,0 +1,442 @@
+// The AC-3 file decoder with the real decoder plug-in, on streams of an independent encoder (ffmpeg, a black
+// box): the attributes it publishes, requests of any size, damaged streams that keep their length, clean
+// ends, seeking; and against the logging test plug-in, a decoder that refuses frames or its arrangement.
+#include "codec/ac3/ac3_decoder_process_plug.h"
+#include "codec/ac3/ac3_file_decoder.h"
+#include "codec/ac3/ac3_file_handler.h"
+#include "codec/base/interface_ids.h"
+#include "host/host_attribute_list.h"
+#include "host/host_creator.h"
+#include "host/host_memory_stream.h"
+#include "host/host_ref.h"
+#include "test_module.h"
+#include "tests/support/oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Korvandel;
+using host::Ref;
+using Bytes = std::vector<uint8_t>;
+using Samples = std::vector<int16_t>;
+
+namespace {
+
+constexpr const char* kDecoder = "ZelvorOssraDigitalDecoder";
+constexpr int32_t kFrame = 1536;
+
+// A stream of ffmpeg's AC-3 encoder: a tone of its own and faint noise in each channel.
+Bytes ffmpegStream(const std::string& layout, int channels, int rate, int kbps, double seconds)
+{
+    std::string exprs;
+    for (int c = 0; c < channels; ++c)
+        exprs += (c ? "|" : "") + std::string("0.3*sin(2*PI*") + std::to_string(300 + 450 * c) + "*t)+0.01*(random(" +
+                 std::to_string(c) + ")-0.5)";
+    ossra::test::TempDir dir;
+    const std::string out = dir.path("stream.ac3");
+    int status = 0;
+    ossra::test::run_command("ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i " +
+                                 ossra::test::quoted("aevalsrc=" + exprs + ":s=" + std::to_string(rate) + ":d=" +
+                                                     std::to_string(seconds) + ":c=" + layout) +
+                                 " -c:a ac3 -b:a " + std::to_string(kbps) + "k " + ossra::test::quoted(out),
+                             &status);
+    EXPECT_EQ(status, 0) << "ffmpeg must be on PATH (scripts/setup installs it)";
+    return ossra::test::read_file(out);
+}
+
+// 10 log10 of signal over error power between two interleaved runs, one channel, sample frames [from, to).
+double snrDb(const Samples& reference, const Samples& test, int channels, int channel, size_t from, size_t to)
+{
+    double signal = 0, error = 0;
+    for (size_t t = from; t < to; ++t) {
+        const double r = reference[t * size_t(channels) + size_t(channel)];
+        const double d = test[t * size_t(channels) + size_t(channel)] - r;
+        signal += r * r;
+        error += d * d;
+    }
+    return 10 * std::log10(signal / std::max(error, 1e-9));
+}
+
+bool silent(const Samples& s, size_t from, size_t to)
+{
+    return std::all_of(s.begin() + ptrdiff_t(from), s.begin() + ptrdiff_t(to), [](int16_t x) { return x == 0; });
+}
+
+// A 16-byte time-stamp header: the 01 10 mark, a BCD time code and a sample offset of 0.
+Bytes timeStamp()
+{
+    return {0x01, 0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+}
+
+// A decoder opened on a stream of bytes, with what it published.
+struct Opened {
+    Ref<AC3FileDecoder> decoder;
+    Ref<host::HostMemoryStream> stream;
+    Ref<host::HostAttributeList> attributes;
+    tresult result;
+};
+
+Opened openOn(Ref<AC3FileDecoder> decoder, const Bytes& bytes)
+{
+    Opened o{std::move(decoder), Ref<host::HostMemoryStream>(new host::HostMemoryStream(bytes)),
+             Ref<host::HostAttributeList>(new host::HostAttributeList), ResultFalse};
+    o.result = o.decoder->openInput(o.stream.get(), o.attributes.get());
+    return o;
+}
+
+// Made once for all tests.
+const Bytes& surroundStream()
+{
+    static const Bytes stream = ffmpegStream("5.1", 6, 48000, 448, 2.0);  // 1792-byte frames
+    return stream;
+}
+constexpr int32_t kSurroundFrameBytes = 1792;
+
+const Bytes& stereoStream()
+{
+    static const Bytes stream = ffmpegStream("stereo", 2, 44100, 192, 1.0);
+    return stream;
+}
+
+class Decoding : public testing::Test {
+protected:
+    Decoding()
+    {
+        module.addBundle(std::string(TEST_BUNDLE_DIR) + "/AC3FileCodec.bundle/Contents/Resources/" + kDecoder + ".hyx",
+                         kDecoder);
+    }
+
+    Opened open(const Bytes& bytes)
+    {
+        AC3DecoderProcessPlug* process = AC3DecoderProcessPlug::create();
+        EXPECT_NE(process, nullptr);
+        return openOn(Ref<AC3FileDecoder>(new AC3FileDecoder(process)), bytes);
+    }
+
+    // Every sample of the stream, taken in requests of `request` sample frames.
+    Samples decodeAll(const Bytes& bytes, int32_t request = 4096)
+    {
+        Opened o = open(bytes);
+        EXPECT_EQ(o.result, ResultOk);
+        const AttributeValue* channelCount = o.attributes->find("AudioChannels");
+        const int64_t channels = channelCount ? channelCount->integer() : 1;
+        Samples all, block(size_t(request) * size_t(channels));
+        for (int32_t n; (n = o.decoder->readSamples(block.data(), request)) > 0;)
+            all.insert(all.end(), block.begin(), block.begin() + ptrdiff_t(n * channels));
+        EXPECT_EQ(o.decoder->readSamples(block.data(), request), 0);  // the end stays the end
+        EXPECT_EQ(o.decoder->closeInput(), ResultOk);
+        return all;
+    }
+
+    // How far two undamaged decodes of the surround stream differ when their dither does not run in step:
+    // the stream decoded from its second frame on against the whole decode, from the third frame on. Per
+    // full-bandwidth channel, the lowest.
+    double ditherSnrDb()
+    {
+        const Samples clean = decodeAll(surround);
+        const Samples late = decodeAll(Bytes(surround.begin() + kSurroundFrameBytes, surround.end()));
+        const Samples shifted(clean.begin() + kFrame * 6, clean.end());
+        double lowest = 1e9;
+        for (int c = 0; c < 5; ++c) lowest = std::min(lowest, snrDb(shifted, late, 6, c, kFrame, late.size() / 6));
+        return lowest;
+    }
+
+    const Bytes& surround = surroundStream();
+    const Bytes& stereo = stereoStream();
+    TestModule module;
+};
+
+TEST_F(Decoding, PublishesTheStreamsAttributes)
+{
+    ASSERT_EQ(surround.size() % kSurroundFrameBytes, 0u);
+    const int64_t frames = int64_t(surround.size() / kSurroundFrameBytes);
+    const Opened o = open(surround);
+    ASSERT_EQ(o.result, ResultOk);
+    int64_t position = -1;
+    o.stream->tell(&position);
+    EXPECT_EQ(position, 0);
+
+    const struct {
+        const char* key;
+        AttributeValue value;
+    } expected[] = {
+        {"AudioOriginTime", AttributeValue::ofFloat(0)},    {"AudioBitRate", AttributeValue::ofFloat(448000)},
+        {"AudioChannels", AttributeValue::ofInteger(6)},    {"AudioSampleRate", AttributeValue::ofFloat(48000)},
+        {"AudioSampleFormat", AttributeValue::ofInteger(1)}, {"AudioFrameFormat", AttributeValue::ofInteger(0)},
+        {"AudioFrameSize", AttributeValue::ofInteger(12)},  {"AudioSampleSize", AttributeValue::ofInteger(16)},
+        {"AudioByteOrder", AttributeValue::ofInteger(1)},
+        {"MediaFrameCount", AttributeValue::ofInteger(frames * kFrame)},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.key);
+        const AttributeValue* value = o.attributes->find(e.key);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->flags() & ~AttributeValue::Owned, e.value.flags());
+        EXPECT_EQ(value->integer(), e.value.integer());
+        EXPECT_EQ(value->real(), e.value.real());
+    }
+    const AttributeValue* info = o.attributes->find("AudioInfo");
+    ASSERT_TRUE(info && info->text());
+    const std::string text = info->text();
+    EXPECT_NE(text.find("Frame Size:  1792 bytes"), std::string::npos) << text;
+    EXPECT_NE(text.find("Audio Coding Mode: 3/2 (L, C, R, SL, SR) LFE"), std::string::npos) << text;
+    EXPECT_NE(text.find("Data Rate: 448 kbps"), std::string::npos) << text;
+    EXPECT_EQ(o.attributes->size(), std::size(expected) + 1);
+}
+
+TEST_F(Decoding, FrameCountOfTheAudioWithoutTimeStampHeaders)
+{
+    const Bytes frame(surround.begin(), surround.begin() + kSurroundFrameBytes);
+    Bytes plain, stamped;
+    for (int i = 0; i < 1000; ++i) {
+        plain.insert(plain.end(), frame.begin(), frame.end());
+        const Bytes header = timeStamp();
+        stamped.insert(stamped.end(), header.begin(), header.end());
+        stamped.insert(stamped.end(), frame.begin(), frame.end());
+    }
+    const Bytes truncated(plain.begin(), plain.end() - 100);
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+        int64_t count;
+    } rows[] = {
+        {"1000 frames of 1792 bytes at 48 kHz and 448 kbit/s", plain, 1536000},
+        {"the same behind time-stamp headers", stamped, 1536000},
+        {"the last frame cut short", truncated, 999 * kFrame},
+        // Frames of two lengths, the longer one carrying a padding word now and then.
+        {"44.1 kHz, 192 kbit/s", stereo, int64_t(decodeAll(stereo).size() / 2)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Opened o = open(row.bytes);
+        ASSERT_EQ(o.result, ResultOk);
+        EXPECT_EQ(o.attributes->find("MediaFrameCount")->integer(), row.count);
+    }
+}
+
+TEST_F(Decoding, RefusesWhatDoesNotBeginWithAWholeFrame)
+{
+    Bytes wave = {'R', 'I', 'F', 'F', 0x24, 0x18, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    wave.insert(wave.end(), surround.begin(), surround.begin() + 6144);  // AC-3 further in is still not a file
+    Bytes garbage(5000);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37 + 11);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        tresult probe;
+    } rows[] = {
+        {"empty", {}, ResultFalse},
+        {"a WAVE file", wave, ResultFalse},
+        {"garbage", garbage, ResultFalse},
+        {"half a frame", Bytes(surround.begin(), surround.begin() + 900), ResultOk},  // the header is there
+        {"a sync word alone", {0x0B, 0x77}, ResultFalse},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Opened o = open(row.bytes);
+        EXPECT_EQ(o.result, ResultFalse);
+        EXPECT_EQ(o.attributes->size(), 0u);  // nothing published
+        EXPECT_EQ(o.decoder->probeInput(row.bytes.data(), int32_t(row.bytes.size())), row.probe);
+        int16_t pcm[12];
+        EXPECT_EQ(o.decoder->readSamples(pcm, 1), -1);
+        EXPECT_EQ(o.decoder->seekInput(0), -1);
+    }
+}
+
+TEST_F(Decoding, RequestsOfAnySizeGiveTheSameSamples)
+{
+    const Samples whole = decodeAll(stereo, 100000);
+    ASSERT_EQ(whole.size() % (2 * kFrame), 0u);
+    EXPECT_GE(whole.size() / 2, 44100u);
+    for (int32_t request : {1, 100, 1536, 4096}) EXPECT_EQ(decodeAll(stereo, request), whole) << request;
+
+    // A request for 100 sample frames delivers 100; the rest of the frame waits for the next.
+    const Opened o = open(stereo);
+    ASSERT_EQ(o.result, ResultOk);
+    AC3FileDecoder* decoder = o.decoder.get();
+    Samples pcm(2 * 2000);
+    EXPECT_EQ(decoder->readSamples(pcm.data(), 100), 100);
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.begin() + 200, whole.begin()));
+    EXPECT_EQ(decoder->readSamples(pcm.data(), 2000), 2000);
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), whole.begin() + 200));
+    EXPECT_EQ(decoder->closeInput(), ResultOk);
+    EXPECT_EQ(decoder->readSamples(pcm.data(), 100), -1);  // closed
+}
+
+TEST_F(Decoding, ByteSwappedOrTimeStampedFramesDecodeAlike)
+{
+    const Samples plain = decodeAll(surround);
+    Bytes swapped = surround, stamped;
+    for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+    for (size_t at = 0; at < surround.size(); at += kSurroundFrameBytes) {
+        const Bytes header = timeStamp();
+        stamped.insert(stamped.end(), header.begin(), header.end());
+        stamped.insert(stamped.end(), surround.begin() + ptrdiff_t(at),
+                       surround.begin() + ptrdiff_t(at + kSurroundFrameBytes));
+    }
+    EXPECT_EQ(decodeAll(swapped), plain);
+    EXPECT_EQ(decodeAll(stamped), plain);
+}
+
+// Damage inside the stream: the length stays, the frames the damage reaches are silent or decoded as far as
+// they check, and from the second frame after the damage on the output is the undamaged one within the two
+// decodes' different dither.
+TEST_F(Decoding, DamagedFramesKeepTheirPlaceInTime)
+{
+    const Samples clean = decodeAll(surround);
+    const size_t frames = surround.size() / kSurroundFrameBytes;
+    ASSERT_EQ(clean.size(), frames * kFrame * 6);
+    const double dither = ditherSnrDb();
+    RecordProperty("dither_snr_db", std::to_string(dither));
+    constexpr size_t k = 20;  // the frame damaged
+    const size_t at = k * kSurroundFrameBytes;
+    const struct {
+        const char* name;
+        size_t offset, length;  // bytes overwritten, from the start of frame k
+        uint8_t value;
+        size_t silentFrames;    // from frame k on
+    } rows[] = {
+        {"a byte of audio data", 1000, 1, 0x5A, 1},
+        {"the sync word", 0, 2, 0x00, 1},
+        {"the frame size code", 4, 1, 0x02, 1},  // now claims 128 bytes
+        {"the end of a frame and the start of the next", 1700, 200, 0xFF, 2},
+        {"the sample rate code: reserved", 4, 1, 0xC0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes damaged = surround;
+        std::fill_n(damaged.begin() + ptrdiff_t(at + row.offset), row.length, row.value);
+        const Samples out = decodeAll(damaged);
+        ASSERT_EQ(out.size(), clean.size());
+        EXPECT_TRUE(std::equal(clean.begin(), clean.begin() + ptrdiff_t(k * kFrame * 6), out.begin()));
+        EXPECT_TRUE(silent(out, k * kFrame * 6, (k + row.silentFrames) * kFrame * 6));
+        const size_t resumed = k + row.silentFrames + 1;
+        for (int c = 0; c < 5; ++c)
+            EXPECT_GT(snrDb(clean, out, 6, c, resumed * kFrame, frames * kFrame), dither - 3) << c;
+    }
+}
+
+TEST_F(Decoding, CleanEnds)
+{
+    const Samples clean = decodeAll(surround);
+    const size_t frames = surround.size() / kSurroundFrameBytes;
+    const size_t frameSamples = kFrame * 6;
+    Bytes cut(surround.begin(), surround.end() - 700);
+    Bytes trailing = surround;
+    trailing.insert(trailing.end(), 100, 0xAA);
+    Bytes hole = surround;  // zeros longer than the reach of a resynchronisation
+    std::fill_n(hole.begin() + 30 * kSurroundFrameBytes, 3 * kSurroundFrameBytes, 0);
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+        size_t frames;
+    } rows[] = {
+        {"the last frame cut short", cut, frames - 1},
+        {"garbage behind the last frame", trailing, frames},
+        {"a hole longer than a frame", hole, 30},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Samples out = decodeAll(row.bytes);
+        ASSERT_EQ(out.size(), row.frames * frameSamples);
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), clean.begin()));
+    }
+}
+
+TEST_F(Decoding, SeeksToTheFrameAskedFor)
+{
+    const Samples clean = decodeAll(surround);
+    const int64_t total = int64_t(clean.size() / 6);
+    const double dither = ditherSnrDb();
+    const Opened o = open(surround);
+    ASSERT_EQ(o.result, ResultOk);
+    AC3FileDecoder* decoder = o.decoder.get();
+    Samples pcm(6 * 4000);
+    ASSERT_EQ(decoder->readSamples(pcm.data(), 4000), 4000);
+
+    // Back to the start: exactly a fresh decode.
+    EXPECT_EQ(decoder->seekInput(0), 0);
+    ASSERT_EQ(decoder->readSamples(pcm.data(), 4000), 4000);
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), clean.begin()));
+
+    // Into a frame: its samples from there on, within the dither of a decoder started afresh.
+    for (int64_t position : {int64_t(kFrame), int64_t(7 * kFrame + 700), total - 1000}) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(decoder->seekInput(position), position);
+        const int32_t n = int32_t(std::min<int64_t>(4000, total - position));
+        ASSERT_EQ(decoder->readSamples(pcm.data(), 4000), n);
+        const Samples expected(clean.begin() + ptrdiff_t(position * 6), clean.begin() + ptrdiff_t((position + n) * 6));
+        for (int c = 0; c < 5; ++c) EXPECT_GT(snrDb(expected, pcm, 6, c, 0, size_t(n)), dither - 3) << c;
+    }
+
+    // Nowhere to go: nothing changes.
+    EXPECT_EQ(decoder->seekInput(kFrame), kFrame);
+    ASSERT_EQ(decoder->readSamples(pcm.data(), 100), 100);
+    EXPECT_EQ(decoder->seekInput(total + kFrame), -1);
+    EXPECT_EQ(decoder->seekInput(-1), -1);
+    ASSERT_EQ(decoder->readSamples(pcm.data(), 100), 100);
+    const Samples expected(clean.begin() + (kFrame + 100) * 6, clean.begin() + (kFrame + 200) * 6);
+    for (int c = 0; c < 5; ++c) EXPECT_GT(snrDb(expected, pcm, 6, c, 0, 100), dither - 3) << c;
+    EXPECT_EQ(decoder->closeInput(), ResultOk);
+}
+
+TEST_F(Decoding, TheHandlerMakesDecodersOnceAttached)
+{
+    Ref<AC3FileHandler> handler(new AC3FileHandler);
+    EXPECT_EQ(handler->makeDecoder(), nullptr);
+    Ref<host::HostCreator> creator(new host::HostCreator);
+    handler->attachHost(creator->unknown());
+    Ref<IAudioDecoder> first(handler->makeDecoder()), second(handler->makeDecoder());
+    ASSERT_TRUE(first && second);
+    void* found = nullptr;
+    EXPECT_EQ(first->findInterface(iid::IAudioDecoder, &found), ResultOk);
+    static_cast<IAudioDecoder*>(found)->dropReference();
+    handler->detachHost();
+}
+
+// The logging plug-in as the decoder: whatever it refuses, the import goes on or fails plainly.
+class RefusingDecoder : public testing::Test {
+protected:
+    RefusingDecoder()
+    {
+        module.addPlugin(kDecoder);
+        decoder = Ref<AC3FileDecoder>(new AC3FileDecoder(AC3DecoderProcessPlug::create()));
+        control = module.control(kDecoder);
+        control->floatOutputs = 6;  // a decoder of silence
+        control->floatSamples = control->processedOutput = kFrame;
+    }
+    TestModule module;
+    Ref<AC3FileDecoder> decoder;
+    logging_effect::Control* control = nullptr;
+};
+
+TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength)
+{
+    control->processAnswer = 0;
+    const Opened o = openOn(std::move(decoder), surroundStream());
+    ASSERT_EQ(o.result, ResultOk);
+    Samples pcm(6 * 4096, 7);
+    int64_t frames = 0;
+    for (int32_t n; (n = o.decoder->readSamples(pcm.data(), 4096)) > 0; frames += n)
+        EXPECT_TRUE(silent(pcm, 0, size_t(n) * 6));
+    EXPECT_EQ(frames, int64_t(surroundStream().size() / kSurroundFrameBytes) * kFrame);
+    EXPECT_EQ(control->outputChannels, 6);
+}
+
+TEST_F(RefusingDecoder, RefusedArrangementFailsTheRead)
+{
+    control->arrangementAnswer = 0;
+    const Opened o = openOn(std::move(decoder), surroundStream());
+    ASSERT_EQ(o.result, ResultOk);
+    Samples pcm(6 * 100);
+    EXPECT_EQ(o.decoder->readSamples(pcm.data(), 100), -1);
+    control->arrangementAnswer = 1;  // asked again by the next read
+    EXPECT_EQ(o.decoder->readSamples(pcm.data(), 100), 100);
+    EXPECT_EQ(o.decoder->closeInput(), ResultOk);
+}
+
+}  // namespace
