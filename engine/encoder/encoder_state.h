@@ -174,6 +174,17 @@ struct EncoderState {
     int16_t cplcoexp[kBlocks][kMaxFbw][kCplSubbands]{};
     int16_t cplco[kBlocks][kMaxFbw][kCplSubbands]{};  // 4-bit mantissa in the top nibble
     int16_t mstrcplco[kBlocks][kMaxFbw]{};
+    // Work arrays of the coupling stage. Band powers, coordinates and norms are indexed by coupling band
+    // (ascending frequency) and filled at the first block of each time group.
+    double tcpow[kMaxFbw][kBlocks][kExpBins]{};  // c^2 + s^2 of each coupled channel over the coupling range
+    double cplpow[kBlocks][kExpBins]{};          // the same of the coupling channel
+    double cplcoordstemp[kMaxFbw][kBlocks][kCplSubbands]{};  // band powers of each channel per time group
+    double maxcplcoords[kBlocks][kCplSubbands]{};            // their sum over the coupled channels
+    double cplcoords[kBlocks][kMaxFbw][kCplSubbands]{};      // coordinates (an A/52 decoder multiplies by 8)
+    double compcoords[kBlocks][kCplSubbands]{};              // band powers of the coupling channel
+    double peakcpltc[kBlocks][kCplSubbands]{};               // peak magnitude of the coupling channel
+    double cplnorm[kBlocks][kCplSubbands]{};                 // band gain of the coupling channel, negated
+    double finecplnorm[kExpBins]{};                          // bin gain of the block's mix, negated
 
     // --- Rematrixing ---
     int16_t nrematbnds[kBlocks]{};

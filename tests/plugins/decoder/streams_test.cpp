@@ -206,11 +206,12 @@ TEST_P(OwnEncoderStreams, DecodeLikeFfmpeg) {
   }
   ossra::test::TempDir dir;
   for (int lfeon = 0; lfeon < 2; ++lfeon) {
-    // Bounds by data rate: measured less 5 dB, and never below 40 dB.
+    // Bounds by data rate: measured less 5 dB. The lowest rates couple the multichannel modes, and the two
+    // decoders' dither of zero-bit mantissas differs most there (measured down to 39 dB; undithered, 108 dB).
     const struct {
       int kbps;
       double minSnrDb;
-    } tries[] = {{allowed.front(), 40}, {allowed[allowed.size() / 2], 49}, {640, 51}};
+    } tries[] = {{allowed.front(), 34}, {allowed[allowed.size() / 2], 49}, {640, 51}};
     for (const auto& [kbps, minSnrDb] : tries) {
       const std::string label = (lfeon ? "_lfe_" : "_") + std::to_string(kbps);
       SCOPED_TRACE("lfeon " + std::to_string(lfeon) + ", " + std::to_string(kbps) + " kbit/s");
