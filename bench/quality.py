@@ -33,6 +33,8 @@ WAVE_ORDER = {1: [0], 2: [0, 1], 5: [0, 2, 1, 3, 4]}  # coded order (L C R Ls Rs
 
 
 class Bits:
+    """Reads a byte string most significant bit first."""
+
     def __init__(self, data):
         self.data, self.at = data, 0
 
@@ -71,7 +73,7 @@ def coded_bandwidth(path):
 
 
 def cutoff(chbwcod):
-    """The smallest cutoff in Hz from which ffmpeg codes the same bins: 3 x chbwcod + 73."""
+    """The cutoff in Hz at which ffmpeg codes our 3 x chbwcod + 73 bins (it rounds the bin count down)."""
     return -(-(3 * chbwcod + 73) * FS // 512)
 
 
