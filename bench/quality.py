@@ -30,12 +30,51 @@ MODES = [
 ]
 ACMOD = {"1/0": 1, "2/0": 2, "3/2": 7}
 WAVE_ORDER = {1: [0], 2: [0, 1], 5: [0, 2, 1, 3, 4]}  # coded order (L C R Ls Rs) to WAVE order
-# Our audio bandwidth code at 48 kHz per mode and rate; a channel codes 12 x (code - 3) + 73 bins.
-BANDWIDTH = {("1/0", 96): 11, ("1/0", 192): 15, ("2/0", 256): 15, ("2/0", 384): 15, ("3/2", 576): 15, ("3/2", 640): 15}
 
 
-def cutoff(mode, kbps):
-    return (12 * (BANDWIDTH[mode, kbps] - 3) + 73) * FS // 512
+class Bits:
+    """Reads a byte string most significant bit first."""
+
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def read(self, n):
+        v = 0
+        for _ in range(n):
+            v = v << 1 | (self.data[self.at >> 3] >> (7 - (self.at & 7))) & 1
+            self.at += 1
+        return v
+
+
+def coded_bandwidth(path):
+    """chbwcod of the first channel in the first block of a stream without coupling and LFE."""
+    b = Bits(open(path, "rb").read(512))
+    b.read(32 + 8 + 5 + 3)  # sync word, CRC1, fscod and frmsizecod, bsid, bsmod
+    acmod = b.read(3)
+    b.read(2 * ((acmod & 1) and acmod != 1) + 2 * bool(acmod & 4) + 2 * (acmod == 2))
+    assert b.read(1) == 0 and acmod != 0, "LFE or 1+1"
+    b.read(5)  # dialnorm
+    for n in (8, 8, 7):  # compr, langcod, mixlevel and roomtyp, each after its flag
+        b.read(n * b.read(1))
+    b.read(2)  # copyrightb, origbs
+    for _ in range(2):  # time codes, or the alternate syntax's extra information
+        b.read(14 * b.read(1))
+    if b.read(1):
+        b.read(8 * (b.read(6) + 1))
+    nfchans = [2, 1, 2, 3, 3, 4, 4, 5][acmod]
+    b.read(2 * nfchans)  # blksw, dithflag
+    b.read(8 * b.read(1))  # dynrng
+    assert b.read(1) == 1 and b.read(1) == 0, "coupling"
+    if acmod == 2:
+        b.read(4 * b.read(1))  # rematrixing flags of the four bands
+    assert b.read(2) != 0, "no exponents in block 0"
+    b.read(2 * (nfchans - 1))
+    return b.read(6)
+
+
+def cutoff(chbwcod):
+    """The cutoff in Hz at which ffmpeg codes our 3 x chbwcod + 73 bins (it rounds the bin count down)."""
+    return -(-(3 * chbwcod + 73) * FS // 512)
 
 
 def speech(names):
@@ -137,8 +176,10 @@ def main():
                     peer = os.path.join(tmp, "peer.ac3")
                     run([ENGINE, wav, ours, "--acmod", str(ACMOD[mode]), "--lfe", "0", "--kbps", str(kbps),
                          "--filters", "0", "--comp", "0"])
+                    bandwidth = coded_bandwidth(ours)
                     run(["ffmpeg", "-nostdin", "-y", "-i", wav, "-c:a", "ac3", "-b:a", f"{kbps}k",
-                         "-channel_coupling", "0", "-cutoff", str(cutoff(mode, kbps)), peer])
+                         "-channel_coupling", "0", "-cutoff", str(cutoff(bandwidth)), peer])
+                    assert coded_bandwidth(peer) == bandwidth, f"ffmpeg codes another bandwidth at {mode} {kbps}"
                     snr = [snr_per_channel(x, decode(p, channels, tmp)) for p in (ours, peer)]
                     snr += [snr_per_channel(x, a52.decode(p, ACMOD[mode], channels)) for p in (ours, peer)]
                     rows.append((mode, kbps, signal_name, snr))

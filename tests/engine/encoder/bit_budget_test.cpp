@@ -71,7 +71,10 @@ TEST(BitBudget, SearchFindsTheLargestOffsetThatFitsAndTheCountsArePacked)
         }
         EXPECT_EQ(frame.waste_bits, st.wastebits);
 
-        // Every offset from the largest down, on the frame's own analysis.
+        // Every offset from the largest down, on the frame's own analysis. The bisection relies on the
+        // mantissa bits growing with the offset; grouped codes break that by a few bits now and then (a step
+        // that moves one of four 5-level mantissas up saves a group), so on programme material one frame in
+        // fifty to a hundred keeps an offset two or three steps below the largest that fits.
         bsi_e(st);
         xbitcnt(st);
         int best = -240;
