@@ -1,9 +1,11 @@
 // Sync information and bit-stream information, always read with the plain syntax: the alternate syntax
 // (bsid 6) has fields of the same lengths where the time codes are.
+#include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
-#include "plugins/decoder/engine/dec_tables.h"
 
 namespace ossra::dec {
+
+using namespace ossra::common;
 
 namespace {
 

@@ -8,13 +8,6 @@ namespace ossra::dec {
 
 using namespace ossra::common;
 
-const int chanary[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-const int chantab[8][6] = {
-    {0, 2, 5, -1, -1, -1}, {1, 5, -1, -1, -1, -1}, {0, 2, 5, -1, -1, -1}, {0, 1, 2, 5, -1, -1},
-    {0, 2, 3, 5, -1, -1},  {0, 1, 2, 3, 5, -1},    {0, 2, 3, 4, 5, -1},   {0, 1, 2, 3, 4, 5},
-};
-const uint16_t chanetab[16] = {0xA000, 0x4000, 0xA000, 0xE000, 0xB000, 0xF000, 0xB800, 0xF800,
-                               0xA400, 0x4400, 0xA400, 0xE400, 0xB400, 0xF400, 0xBC00, 0xFC00};
 const int nfront[8] = {2, 1, 2, 3, 2, 3, 2, 3};
 const int nrear[8] = {0, 0, 0, 0, 1, 1, 2, 2};
 const double cmixtab[4] = {0.707106781, 0.594603557, 0.5, 0.594603557};
@@ -33,8 +26,6 @@ const std::array<double, 32> dialmant = [] {
 
 const double dithscaletab[9] = {0.707106781, 0.707106781, 0.707106781, 0.707106781, 0.707106781,
                                 0.35,        0.5,         0.35,        0.1};
-const int rematstart[4] = {13, 25, 37, 61};
-const int rematend[4] = {25, 37, 61, 253};
 
 const int phsscltab_chan[6][7] = {
     {0, 24, 0, 0, 0, 0, 0},         {28, 28, 28, 0, 28, 0, 28}, {28, 28, 28, 28, 0, 0, 0},

@@ -6,12 +6,6 @@
 
 namespace ossra::dec {
 
-// Full-bandwidth channels per acmod (and per output mode).
-extern const int chanary[8];
-// Slots in coded order per acmod, the LFE (slot 5) after the full-bandwidth channels; -1 past the end.
-extern const int chantab[8][6];
-// Slot masks per acmod + 8 x lfeon, slot 0 in the most significant bit.
-extern const uint16_t chanetab[16];
 // Front and surround channels per mode.
 extern const int nfront[8];
 extern const int nrear[8];
@@ -23,9 +17,6 @@ extern const int dialexp[32];
 extern const std::array<double, 32> dialmant;
 // Dither amplitude, [3 x halfratecod + region].
 extern const double dithscaletab[9];
-// Rematrixing band limits.
-extern const int rematstart[4];
-extern const int rematend[4];
 
 // Phase-correction scale factors, rows acmod 2..7 (index acmod - 2), columns output mode 0..6.
 extern const int phsscltab_chan[6][7];

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/common/bitalloc_tables.h"
+#include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 #include "plugins/decoder/engine/dec_tables.h"
 
@@ -95,7 +96,7 @@ void mants_d(DecState& st)
     if (st.lfeon) transform(kLfeSlot, 0);
     if (pending >= 0) inverse_transform(st.tc[pending], 0);
 
-    const int* slots = chantab[st.acmod];
+    const int16_t* slots = chantab[st.acmod];
     for (int ch = 0; ch < st.nfchans; ++ch) downmix(st, slots[ch], ch, st.tc[ch]);
     if (st.lfeon) downmix(st, kLfeSlot, kLfeSlot, st.tc[kLfeSlot]);
 }

@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "engine/common/fixed_point.h"
+#include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 #include "plugins/decoder/engine/dec_tables.h"
 
 namespace ossra::dec {
+
+using namespace ossra::common;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // 2/0 rematrixing undone: the bands sent as sum and difference become left and right again.
 #include <algorithm>
 
+#include "engine/common/rematrix_bands.h"
 #include "plugins/decoder/engine/dec_state.h"
-#include "plugins/decoder/engine/dec_tables.h"
 
 namespace ossra::dec {
+
+using namespace ossra::common;
 
 void matrix_d(DecState& st)
 {

@@ -1,9 +1,11 @@
 // Window, overlap-add and output of the output channels from their mixed transform output.
+#include "engine/common/mode_tables.h"
 #include "engine/common/transform_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
-#include "plugins/decoder/engine/dec_tables.h"
 
 namespace ossra::dec {
+
+using namespace ossra::common;
 
 namespace {
 
