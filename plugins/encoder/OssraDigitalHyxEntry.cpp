@@ -1,14 +1,9 @@
 // Entry functions of the encoder bundle: the host looks up "HYXPluginMain" first, then "main_macho".
+#include "pluginlib/PlugInEntry.h"
 #include "plugins/encoder/OssraDigitalHyxPlugIn.h"
 
 HYX_EXPORT AEffect* main_macho(HyxHostCallback host) {
-  if (host == nullptr || host(nullptr, kHyxHostVersion, 0, 0, nullptr, 0) == 0) return nullptr;
-  auto* plugIn = new ossra_encoder::OssraDigitalHyxPlugIn(host);
-  if (!plugIn->initialize()) {
-    delete plugIn;
-    return nullptr;
-  }
-  return plugIn->getAeffect();
+  return PluginLib::createPlugIn<ossra_encoder::OssraDigitalHyxPlugIn>(host);
 }
 
 HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) {
