@@ -1,16 +1,12 @@
 #include "plugins/decoder/OssraDigitalDecoderOpcodes.h"
 
+#include "pluginlib/StepParameters.h"
+
 namespace ossra_decoder {
 
 namespace {
 
-struct Definition {
-  int32_t index;
-  const char* name;
-  float defaultValue, min, max;
-};
-
-constexpr Definition kDefinitions[kParameterCount] = {
+constexpr PluginLib::StepParameter kDefinitions[kParameterCount] = {
     {kLfeOutput, "LFE", 1, 0, 1},
     {kOutputMode, "ACM", 0, 0, 7},
     {kKaraokeMode, "KCM", 3, 0, 3},
@@ -21,8 +17,7 @@ constexpr Definition kDefinitions[kParameterCount] = {
 }  // namespace
 
 OssraDigitalDecoderOpcodes::OssraDigitalDecoderOpcodes() : COpcodesBasis(kParameterCount) {
-  // Step 1, no unit, external style, notifying (reading clears the modified mark), scalar.
-  for (const Definition& d : kDefinitions) initParam(d.index, d.defaultValue, d.min, d.max, 1, "", d.name, 1, 1, 4);
+  PluginLib::initStepParams(*this, kDefinitions);
 }
 
 }  // namespace ossra_decoder

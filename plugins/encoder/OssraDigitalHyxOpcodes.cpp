@@ -1,17 +1,13 @@
 #include "plugins/encoder/OssraDigitalHyxOpcodes.h"
 
+#include "pluginlib/StepParameters.h"
+
 namespace ossra_encoder {
 
 namespace {
 
-struct Definition {
-  int32_t index;
-  const char* name;
-  float defaultValue, min, max;
-};
-
 // In the order the table is defined (the editor and stored programs do not depend on it).
-constexpr Definition kDefinitions[kParameterCount] = {
+constexpr PluginLib::StepParameter kDefinitions[kParameterCount] = {
     {kAudioCodingMode, "AudioCodingMode", 6, 0, 7},
     {kDataRate, "DataRate", 12, 0, 18},
     {kBitStreamMode, "BitStreamMode", 0, 0, 7},
@@ -40,8 +36,7 @@ constexpr Definition kDefinitions[kParameterCount] = {
 }  // namespace
 
 OssraDigitalHyxOpcodes::OssraDigitalHyxOpcodes() : COpcodesBasis(kParameterCount) {
-  // Step 1, no unit, external style, notifying (reading clears the modified mark), scalar.
-  for (const Definition& d : kDefinitions) initParam(d.index, d.defaultValue, d.min, d.max, 1, "", d.name, 1, 1, 4);
+  PluginLib::initStepParams(*this, kDefinitions);
 }
 
 }  // namespace ossra_encoder
