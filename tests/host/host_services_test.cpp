@@ -5,7 +5,7 @@
 #include "host/host_file_object.h"
 #include "host/host_file_system.h"
 #include "host/host_memory_stream.h"
-#include "temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +111,8 @@ TEST(HostFileObject, PathAndName)
 
 TEST(HostFileSystem, RenameNeverReplacesAFile)
 {
-    TempFolder folder;
-    const std::string from = folder.file("out.ac3"), to = folder.file("out.wav");
+    ossra::test::TempDir folder;
+    const std::string from = folder.path("out.ac3"), to = folder.path("out.wav");
     writeFile(from, "burst");
     writeFile(to, "precious");
 
@@ -130,16 +130,16 @@ TEST(HostFileSystem, RenameNeverReplacesAFile)
     EXPECT_EQ(file->path(), to);  // the object follows its file
 
     EXPECT_EQ(files->renameFile(nullptr, to.c_str()), ResultInvalidArgument);
-    EXPECT_EQ(files->renameFile(file, folder.file("no/such/folder").c_str()), ResultFailed);
+    EXPECT_EQ(files->renameFile(file, folder.path("no/such/folder").c_str()), ResultFailed);
     file->dropReference();
     files->dropReference();
 }
 
 TEST(HostFileSystem, FilesAndFolders)
 {
-    TempFolder folder;
+    ossra::test::TempDir folder;
     auto* files = new host::HostFileSystem;
-    const std::string sub = folder.file("sub"), path = folder.file("sub/a.bin");
+    const std::string sub = folder.path("sub"), path = folder.path("sub/a.bin");
     ASSERT_EQ(files->makeFolder(sub.c_str()), ResultOk);
     EXPECT_EQ(files->makeFolder(sub.c_str()), ResultFailed);
     writeFile(path, "12345");

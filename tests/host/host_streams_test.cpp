@@ -2,7 +2,7 @@
 #include "codec/base/interface_ids.h"
 #include "host/host_file_stream.h"
 #include "host/host_memory_stream.h"
-#include "temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,8 @@ TEST(HostStreams, MemoryStreamRefusesWhatMemoryCannotHold)
 
 TEST(HostStreams, FileStream)
 {
-    TempFolder folder;
-    const std::string path = folder.file("out.bin");
+    ossra::test::TempDir folder;
+    const std::string path = folder.path("out.bin");
     auto* s = host::HostFileStream::open(path.c_str(), host::HostFileStream::CreateNew);
     ASSERT_NE(s, nullptr);
     checkStream(s);
@@ -93,7 +93,7 @@ TEST(HostStreams, FileStream)
     // An existing file is never replaced by a new stream.
     EXPECT_EQ(host::HostFileStream::open(path.c_str(), host::HostFileStream::CreateNew), nullptr);
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(host::HostFileStream::open(folder.file("missing").c_str(), host::HostFileStream::ReadOnly), nullptr);
+    EXPECT_EQ(host::HostFileStream::open(folder.path("missing").c_str(), host::HostFileStream::ReadOnly), nullptr);
 
     auto* reader = host::HostFileStream::open(path.c_str(), host::HostFileStream::ReadOnly);
     ASSERT_NE(reader, nullptr);

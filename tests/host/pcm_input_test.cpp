@@ -2,7 +2,7 @@
 // each channel in its place among L R C LFE Ls Rs; the files an export must refuse.
 #include "host/host_error.h"
 #include "host/pcm_input.h"
-#include "temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -65,11 +65,11 @@ TEST(PcmInput, EachChannelInThePlaceItsLayoutNames)
          6, {L, R, C, LFE, Ls, Rs}},
         {"5.1 FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {}, 6, {L, R, C, LFE, Ls, Rs}},
     };
-    TempFolder folder;
+    ossra::test::TempDir folder;
     int n = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string path = folder.file(std::to_string(++n) + ".audio");
+        const std::string path = folder.path(std::to_string(++n) + ".audio");
         writeFile(path, row.format, 48000, row.map, row.channels);
         PcmInput input(path);
         EXPECT_EQ(input.positions(), row.positions);
@@ -85,9 +85,9 @@ TEST(PcmInput, EachChannelInThePlaceItsLayoutNames)
 
 TEST(PcmInput, RefusesWhatAnExportCannotTake)
 {
-    TempFolder folder;
-    const std::string rate = folder.file("22k.wav"), seven = folder.file("seven.wav"), top = folder.file("top.wav"),
-                      twice = folder.file("twice.wav"), text = folder.file("notes.wav");
+    ossra::test::TempDir folder;
+    const std::string rate = folder.path("22k.wav"), seven = folder.path("seven.wav"), top = folder.path("top.wav"),
+                      twice = folder.path("twice.wav"), text = folder.path("notes.wav");
     writeFile(rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, {}, 2);
     writeFile(seven, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, {}, 7);
     writeFile(top, kWave, 48000, {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_TOP_CENTER}, 2);
@@ -101,7 +101,7 @@ TEST(PcmInput, RefusesWhatAnExportCannotTake)
         {top, "unsupported channel layout"},
         {twice, "unsupported channel layout"},
         {text, "not an audio file"},
-        {folder.file("absent.wav"), "not an audio file"},
+        {folder.path("absent.wav"), "not an audio file"},
     };
     for (const auto& row : rows) {
         try {
@@ -116,8 +116,8 @@ TEST(PcmInput, RefusesWhatAnExportCannotTake)
 
 TEST(PcmInput, FloatSamplesClipAtFullScale)
 {
-    TempFolder folder;
-    const std::string path = folder.file("float.wav");
+    ossra::test::TempDir folder;
+    const std::string path = folder.path("float.wav");
     SF_INFO info{48000, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0, 0};
     info.frames = 0;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);

@@ -5,7 +5,7 @@
 #include "host/host_error.h"
 #include "host/host_memory_stream.h"
 #include "host/settings_file.h"
-#include "temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 
 TEST(SettingsFile, KeepsEveryKindOfValueExactly)
 {
-    TempFolder folder;
-    const std::string path = folder.file("s.settings");
+    ossra::test::TempDir folder;
+    const std::string path = folder.path("s.settings");
     host::Ref<host::HostAttributeList> list(new host::HostAttributeList);
     const std::vector<uint8_t> bank{0, 1, 0x7F, 0x80, 0xFF, 'O', 'D'};
     host::Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(bank));
@@ -56,22 +56,22 @@ TEST(SettingsFile, KeepsEveryKindOfValueExactly)
 
 TEST(SettingsFile, RefusesWhatItCannotKeep)
 {
-    TempFolder folder;
+    ossra::test::TempDir folder;
     host::Ref<host::HostAttributeList> list(new host::HostAttributeList);
     host::Ref<host::HostAttributeList> notAStream(new host::HostAttributeList);
     set(*list, "Object", AttributeValue::ofObject(notAStream->unknown()));
-    EXPECT_THROW(host::writeSettingsFile(folder.file("a"), *list), host::HostError);
+    EXPECT_THROW(host::writeSettingsFile(folder.path("a"), *list), host::HostError);
     list->remove("Object");
     set(*list, "Two words", AttributeValue::ofInteger(1));
-    EXPECT_THROW(host::writeSettingsFile(folder.file("b"), *list), host::HostError);
+    EXPECT_THROW(host::writeSettingsFile(folder.path("b"), *list), host::HostError);
     list->remove("Two words");
     set(*list, "Key", AttributeValue::ofInteger(1));
-    EXPECT_THROW(host::writeSettingsFile(folder.file("missing/c"), *list), host::HostError);
+    EXPECT_THROW(host::writeSettingsFile(folder.path("missing/c"), *list), host::HostError);
 }
 
 TEST(SettingsFile, RefusesFilesThatAreNotSettingsFilesWithTheirLine)
 {
-    TempFolder folder;
+    ossra::test::TempDir folder;
     const struct {
         const char* text;
         const char* message;
@@ -90,7 +90,7 @@ TEST(SettingsFile, RefusesFilesThatAreNotSettingsFilesWithTheirLine)
         {"Zelvor codec settings 1\nSize number 16\n", "line 2: no number value"},
     };
     for (const auto& f : files) {
-        const std::string path = folder.file("bad.settings");
+        const std::string path = folder.path("bad.settings");
         writeText(path, f.text);
         try {
             host::readSettingsFile(path);
@@ -99,5 +99,5 @@ TEST(SettingsFile, RefusesFilesThatAreNotSettingsFilesWithTheirLine)
             EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(host::readSettingsFile(folder.file("none")), host::HostError);
+    EXPECT_THROW(host::readSettingsFile(folder.path("none")), host::HostError);
 }

@@ -7,7 +7,7 @@
 #include "host/skin_description.h"
 #include "host/skin_view.h"
 #include "platform/bundle.h"
-#include "temp_folder.h"
+#include "tests/support/temp_dir.h"
 #include "test_controller.h"
 
 #include <gtest/gtest.h>
@@ -91,10 +91,10 @@ TEST(SkinDescription, RefusesWhatItDoesNotKnowWithTheLine)
 
 TEST(HostSkinBuilder, LoadsFromTheBundleAndBuildsForAController)
 {
-    TempFolder folder;
-    const std::string resources = folder.file("Codec.bundle/Contents/Resources");
+    ossra::test::TempDir folder;
+    const std::string resources = folder.path("Codec.bundle/Contents/Resources");
     std::filesystem::create_directories(resources);
-    plat::Bundle* bundle = plat::Bundle::create(folder.file("Codec.bundle"));
+    plat::Bundle* bundle = plat::Bundle::create(folder.path("Codec.bundle"));
     ASSERT_NE(bundle, nullptr);
 
     auto* creator = new host::HostCreator;

@@ -1,7 +1,7 @@
 #include "hyx/BundleLocation.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -10,7 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BundleLocation, ExecutablePathGivesItsBundleFolder) {
-  fs::path root = fs::temp_directory_path() / ("zelvor_location_" + std::to_string(getpid()));
+  const ossra::test::TempDir scratch;
+  const fs::path root = scratch.root();
   fs::create_directories(root / "Thing.hyx/Contents/MacOS");
   struct Row {
     std::string image;
@@ -29,7 +30,6 @@ TEST(BundleLocation, ExecutablePathGivesItsBundleFolder) {
     if (bundle != nullptr) bundle->release();
   }
   EXPECT_EQ(_CFXBundleCreateFromImageName(nullptr), nullptr);
-  fs::remove_all(root);
 }
 
 TEST(BundleLocation, CodeInTheHostApplicationFindsNoBundle) {

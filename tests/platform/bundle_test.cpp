@@ -1,10 +1,10 @@
 #include "platform/bundle.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 class BundleTest : public testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("zelvor_bundle_" + std::to_string(getpid()));
-    fs::remove_all(root);
     fs::create_directories(root / "Plain.hyx/Contents/Resources/rsrc/vers");
     fs::create_directories(root / "Plain.hyx/Contents/Resources/Inner.hyx/Contents");
     fs::create_directories(root / "Plain.hyx/Contents/MacOS");
@@ -22,8 +20,8 @@ protected:
     std::ofstream(root / "Plain.hyx/Contents/MacOS/Plain") << "not an executable";
     fs::create_directories(root / "Bare.bundle/Contents");
   }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  ossra::test::TempDir scratch;
+  fs::path root = scratch.root();
 };
 
 TEST_F(BundleTest, CreatedOnlyForADirectory) {

@@ -1,10 +1,10 @@
 #include "platform/resources.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -13,13 +13,10 @@ namespace fs = std::filesystem;
 class Resources : public testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("zelvor_resources_" + std::to_string(getpid()));
-    fs::remove_all(root);
     write(root / "one", "vers", 1, "first");
     write(root / "one", "STR ", -16455, "negative id");
     write(root / "two", "vers", 1, "second");
   }
-  void TearDown() override { fs::remove_all(root); }
 
   static void write(const fs::path& map, const std::string& type, int id, const std::string& text) {
     fs::create_directories(map / type);
@@ -33,7 +30,8 @@ protected:
     return std::string(bytes.begin(), bytes.end());
   }
 
-  fs::path root;
+  ossra::test::TempDir scratch;
+  fs::path root = scratch.root();
 };
 
 TEST_F(Resources, OpeningMakesCurrentAndSwitchingChoosesTheMap) {

@@ -1,13 +1,13 @@
 #include "pluginlib/CResourceInfo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/resources.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -29,14 +29,13 @@ struct Texts {
 };
 
 Texts readVers(const std::string* bytes) {
-  fs::path map = fs::temp_directory_path() / ("zelvor_vers_" + std::to_string(getpid()));
-  fs::remove_all(map);
+  const ossra::test::TempDir scratch;
+  const fs::path map = scratch.root();
   fs::create_directories(map / "vers");
   if (bytes != nullptr) std::ofstream(map / "vers/1.bin", std::ios::binary) << *bytes;
   plat::ResourceFile file = plat::openResourceMap(map.string());
   CResourceInfo info;
   plat::closeResourceMap(file);
-  fs::remove_all(map);
   char version[256], copyright[256];
   info.getFileVersion(version);
   info.getCopyright(copyright);

@@ -5,25 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace ossra::test {
-
-TempDir::TempDir()
-{
-    std::string templ = (std::filesystem::temp_directory_path() / "ossra-test-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a scratch directory");
-    dir_ = templ;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
 
 bool on_path(const std::string& tool)
 {

@@ -1,5 +1,5 @@
 // Helpers for tests that use independent tools as black-box oracles (ffmpeg and ffprobe from PATH) and
-// files in a scratch directory.
+// files in a scratch folder.
 #pragma once
 
 #include <cstdint>
@@ -7,20 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace ossra::test {
-
-// A scratch directory, removed with its contents at destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    std::string dir_;
-};
 
 // Whether `tool` is an executable on PATH.
 bool on_path(const std::string& tool);

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -16,11 +18,8 @@ using Bytes = std::vector<uint8_t>;
 class VersWriter : public testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zelvor_vers_writer_" + std::to_string(getpid()));
-    fs::remove_all(dir);
     output = (dir / "rsrc/vers/1.bin").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
   int run(const std::string& arguments) {
     std::string command = std::string(VERS_WRITER) + " " + arguments + " 2>/dev/null";
     return WEXITSTATUS(std::system(command.c_str()));
@@ -29,7 +28,8 @@ protected:
     std::ifstream in(output, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  fs::path dir;
+  ossra::test::TempDir scratch;
+  fs::path dir = scratch.root();
   std::string output;
 };
 

@@ -8,11 +8,11 @@
 #include "host/host_creator.h"
 #include "logging_effect.h"
 #include "platform/bundle.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -25,9 +25,7 @@ class CodecBundle : public testing::Test {
 protected:
     CodecBundle()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelvor-codec-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        const std::string path = folder + "/AC3FileCodec.bundle";
+        const std::string path = folder.path("AC3FileCodec.bundle");
         std::filesystem::copy(CODEC_BUNDLE, path, std::filesystem::copy_options::recursive);
         const std::string encoder = path + "/Contents/Resources/ZelvorOssraDigitalEncoder.hyx";
         std::filesystem::remove_all(encoder);
@@ -47,7 +45,6 @@ protected:
     {
         bundle->unloadExecutable();
         bundle->release();
-        std::filesystem::remove_all(folder);
     }
     bool encoderLoaded() const
     {
@@ -56,7 +53,8 @@ protected:
         return handle != nullptr;
     }
 
-    std::string folder, encoderExecutable;
+    ossra::test::TempDir folder;
+    std::string encoderExecutable;
     plat::Bundle* bundle = nullptr;
     bool (*entry)(void*) = nullptr;
     bool (*exit)() = nullptr;

@@ -296,9 +296,7 @@ class WaveExport : public FileEncoder {
 protected:
     WaveExport()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelvor-wave-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        path = folder + "/out.ac3";
+        path = folder.path("out.ac3");
         file = new host::HostFileObject(path);
         set("FilePath", AttributeValue::ofObject(file->unknown()));
         set("AddWaveHeader", AttributeValue::ofInteger(1));
@@ -308,9 +306,9 @@ protected:
     {
         if (output) output->dropReference();
         file->dropReference();
-        std::filesystem::remove_all(folder);
     }
-    std::string folder, path;
+    ossra::test::TempDir folder;
+    std::string path;
     host::HostFileObject* file;
     host::HostFileStream* output;
 };
@@ -334,8 +332,8 @@ TEST_F(WaveExport, BurstsBehindAWaveHeaderAndTheFileRenamed)
     ASSERT_TRUE(output->close());
 
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(file->path(), folder + "/out.wav");
-    const Bytes wave = readFile(folder + "/out.wav");
+    EXPECT_EQ(file->path(), folder.path("out.wav"));
+    const Bytes wave = readFile(folder.path("out.wav"));
     ASSERT_EQ(wave.size(), 44u + 3 * 6144);
     EXPECT_EQ(std::string(wave.begin(), wave.begin() + 4), "RIFF");
     EXPECT_EQ(longAt(wave, 4), 36u + 3 * 6144);
@@ -372,11 +370,11 @@ TEST_F(WaveExport, AFrameLengthThatCannotBeTrustedStopsTheExport)
 
 TEST_F(WaveExport, AnExistingWaveFileIsNeverReplaced)
 {
-    std::ofstream(folder + "/out.wav") << "keep";
+    std::ofstream(folder.path("out.wav")) << "keep";
     make();
     ASSERT_EQ(encoder->openOutput(output, attributes), ResultOk);
     EXPECT_EQ(encoder->closeOutput(), ResultFailed);
-    EXPECT_EQ(readFile(folder + "/out.wav"), Bytes({'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(readFile(folder.path("out.wav")), Bytes({'k', 'e', 'e', 'p'}));
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 

@@ -1,7 +1,7 @@
 // The frame parser against the A/52 tables, against frames written here field by field, and against frames
 // that an independent encoder (ffmpeg, run as a black box) wrote with chosen bit-stream information.
 #include "codec/ac3/ac3_frame_info.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -437,10 +437,10 @@ TEST(AC3FrameInfo, FramesOfAnIndependentEncoder)
          "channel_layout=4.1:sample_rate=44100:duration=0.2",
          "-b:a 320k -center_mixlev 0.5", 44100, 320, 5, 1, 0, 31, 2, 1, 0, 0, 1, 0, 0, nullptr},
     };
-    TempFolder folder;
+    ossra::test::TempDir folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
-        const std::string path = folder.file("stream.ac3");
+        const std::string path = folder.path("stream.ac3");
         const std::string command = std::string("ffmpeg -v error -y -f lavfi -i \"") + c.source + "\" -c:a ac3 " +
                                     c.options + " " + path;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -18,7 +18,6 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -229,9 +228,8 @@ TEST_F(EditorView, ThePortAndResourceMapAreRestoredAroundEveryCallAlsoWhenTheEdi
     plat::Window* editorWindow = view->overlay()->window();
     plat::Port* editorPort = &editorWindow->port();
 
-    const std::string folder = std::filesystem::temp_directory_path() / "zelvor-host-map";
-    std::filesystem::create_directories(folder);
-    const plat::ResourceFile hostMap = plat::openResourceMap(folder);
+    const ossra::test::TempDir folder;
+    const plat::ResourceFile hostMap = plat::openResourceMap(folder.root());
     plat::Port hostPort(10, 10);
     plat::setCurrentPort(&hostPort);
     const plat::DrawingState hostDrawing = hostPort.state();
@@ -273,7 +271,6 @@ TEST_F(EditorView, ThePortAndResourceMapAreRestoredAroundEveryCallAlsoWhenTheEdi
     view->dropReference();
     plat::setCurrentPort(nullptr);
     plat::closeResourceMap(hostMap);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EditorView, AViewNeverAttachedOrAttachedWithoutAWindowStillClosesTheEditor)

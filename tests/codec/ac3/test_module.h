@@ -7,11 +7,11 @@
 #include "logging_effect.h"
 #include "platform/bundle.h"
 #include "platform/resources.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -20,9 +20,7 @@ class TestModule {
 public:
     TestModule()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelvor-module-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder_ = pattern;
-        path_ = folder_ + "/TestModule.bundle";
+        path_ = folder_.path("TestModule.bundle");
         std::filesystem::create_directories(path_ + "/Contents/Resources");
         plat::Bundle* bundle = plat::Bundle::create(path_);
         bundleEntry(bundle);
@@ -31,8 +29,6 @@ public:
     ~TestModule()
     {
         bundleExit();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     TestModule(const TestModule&) = delete;
     TestModule& operator=(const TestModule&) = delete;
@@ -74,6 +70,6 @@ public:
     }
 
 private:
-    std::string folder_;
+    ossra::test::TempDir folder_;
     std::string path_;
 };

@@ -4,7 +4,7 @@
 #include "codec/base/interface_ids.h"
 #include "host/host_file_stream.h"
 #include "host/host_memory_stream.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -175,14 +175,14 @@ TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites)
 TEST(WaveFile, AnIndependentReaderTakesTheHeader)
 {
     ASSERT_EQ(std::system("command -v ffprobe >/dev/null"), 0) << "ffprobe must be on PATH (scripts/setup installs it)";
-    TempFolder folder;
+    ossra::test::TempDir folder;
     const struct {
         int channels;
         uint32_t rate;
         const char* layout;
     } cases[] = {{6, 48000, "5.1"}, {2, 44100, "unknown"}, {1, 32000, "unknown"}};  // plain PCM names no layout
     for (const auto& c : cases) {
-        const std::string path = folder.file("pcm" + std::to_string(c.channels) + ".wav");
+        const std::string path = folder.path("pcm" + std::to_string(c.channels) + ".wav");
         auto* stream = host::HostFileStream::open(path.c_str(), host::HostFileStream::CreateNew);
         ASSERT_NE(stream, nullptr);
         const int frames = 4800;

@@ -9,7 +9,7 @@
 #include "host/host_creator.h"
 #include "host/skin_view.h"
 #include "platform/bundle.h"
-#include "tests/host/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,10 @@ class AudioCodecSettingsTest : public ::testing::Test {
 protected:
     AudioCodecSettingsTest()
     {
-        const std::string resources = folder.file("AC3FileCodec.bundle/Contents/Resources");
+        const std::string resources = folder.path("AC3FileCodec.bundle/Contents/Resources");
         std::filesystem::create_directories(resources);
         std::filesystem::copy_file(MODULE_SKIN_FILE, resources + "/skin.xml");
-        bundle = plat::Bundle::create(folder.file("AC3FileCodec.bundle"));
+        bundle = plat::Bundle::create(folder.path("AC3FileCodec.bundle"));
         moduleBundle = bundle;
     }
     ~AudioCodecSettingsTest() override
@@ -67,7 +67,7 @@ protected:
         EXPECT_EQ(creator->dropReference(), 0u);
     }
 
-    TempFolder folder;
+    ossra::test::TempDir folder;
     plat::Bundle* bundle;
     host::HostCreator* creator = new host::HostCreator;
 };
@@ -173,7 +173,7 @@ TEST_F(AudioCodecSettingsTest, NoViewWhereTheDescriptionCannotBeBuilt)
     bare->dropReference();
 
     // Without a description in the module's bundle.
-    std::filesystem::remove(folder.file("AC3FileCodec.bundle/Contents/Resources/skin.xml"));
+    std::filesystem::remove(folder.path("AC3FileCodec.bundle/Contents/Resources/skin.xml"));
     auto* settings = new TwoOptionSettings(creator);
     EXPECT_FALSE(settings->requestSkin());
     EXPECT_EQ(settings->buildView("Settings", nullptr, &view), ResultFalse);
