@@ -46,7 +46,7 @@ class Ac3hostSettings : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!on_path("ffprobe")) GTEST_SKIP() << "ffprobe is needed";
+        ASSERT_TRUE(on_path("ffprobe")) << "ffprobe must be on PATH (scripts/setup installs it)";
         writeStereoTone(in48, 48000);
         writeStereoTone(in44, 44100);
     }

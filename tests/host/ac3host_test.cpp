@@ -81,7 +81,7 @@ class Ac3host : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!on_path("ffmpeg") || !on_path("ffprobe")) GTEST_SKIP() << "ffmpeg and ffprobe are needed";
+        ASSERT_TRUE(on_path("ffmpeg") && on_path("ffprobe")) << "ffmpeg and ffprobe must be on PATH (scripts/setup installs them)";
     }
     TempDir dir;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "TestEffect.h"
 #include "platform/bundle.h"
 #include "platform/resources.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -401,26 +401,15 @@ TEST_F(PluginHost, ClosingTheLastInstanceUnloadsTheExecutable) {
   EXPECT_FALSE(a.imageLoaded());
 }
 
-std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 TEST_F(PluginHost, ExecutablesExportOnlyTheirEntriesAndHoldNoUniqueSymbol) {
   for (const EffectBundle* bundle : {&a, &b}) {
-    std::string all = run("readelf -Ws --wide '" + bundle->executable() + "'");
+    std::string all = ossra::test::run_command("readelf -Ws --wide '" + bundle->executable() + "'");
     ASSERT_NE(all.find("main_macho"), std::string::npos) << bundle->executable();
     EXPECT_EQ(all.find(" UNIQUE "), std::string::npos) << bundle->executable();
-    std::string exported = run("readelf --dyn-syms -W '" + bundle->executable() +
+    std::string exported = ossra::test::run_command("readelf --dyn-syms -W '" + bundle->executable() +
                                "' | awk '$5 != \"LOCAL\" && $7 != \"UND\" && $7 != \"Ndx\" && $8 != \"\" {print $8}' | sort");
     EXPECT_EQ(exported, "HYXPluginMain\nmain_macho\n") << bundle->executable();
-    std::string dynamic = run("readelf -d '" + bundle->executable() + "'");
+    std::string dynamic = ossra::test::run_command("readelf -d '" + bundle->executable() + "'");
     EXPECT_NE(dynamic.find("(RUNPATH)"), std::string::npos);
     EXPECT_NE(dynamic.find("[$ORIGIN/"), std::string::npos);
   }

@@ -26,14 +26,14 @@ std::string run_command(const std::string& command, int* status)
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) {
-        *status = -1;
+        if (status) *status = -1;
         return out;
     }
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     const int rc = pclose(p);
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
 }
 

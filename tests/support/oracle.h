@@ -14,8 +14,8 @@ namespace ossra::test {
 // Whether `tool` is an executable on PATH.
 bool on_path(const std::string& tool);
 
-// Runs a shell command; returns its standard output, sets *status to its exit status.
-std::string run_command(const std::string& command, int* status);
+// Runs a shell command; returns its standard output, sets *status (when given) to its exit status.
+std::string run_command(const std::string& command, int* status = nullptr);
 
 // The shell-quoted form of s.
 std::string quoted(const std::string& s);

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -21,8 +19,9 @@ protected:
     output = (dir / "rsrc/vers/1.bin").string();
   }
   int run(const std::string& arguments) {
-    std::string command = std::string(VERS_WRITER) + " " + arguments + " 2>/dev/null";
-    return WEXITSTATUS(std::system(command.c_str()));
+    int status = 0;
+    ossra::test::run_command(std::string(VERS_WRITER) + " " + arguments + " 2>/dev/null", &status);
+    return status;
   }
   Bytes written() {
     std::ifstream in(output, std::ios::binary);

@@ -1,13 +1,10 @@
 // The frame parser against the A/52 tables, against frames written here field by field, and against frames
 // that an independent encoder (ffmpeg, run as a black box) wrote with chosen bit-stream information.
 #include "codec/ac3/ac3_frame_info.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/oracle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -404,7 +401,7 @@ TEST(AC3FrameInfo, DescriptionLines)
 // tile the file exactly, and the bit-stream fields and the description carry what was asked for.
 TEST(AC3FrameInfo, FramesOfAnIndependentEncoder)
 {
-    ASSERT_EQ(std::system("command -v ffmpeg >/dev/null"), 0) << "ffmpeg must be on PATH (scripts/setup installs it)";
+    ASSERT_TRUE(ossra::test::on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
     const struct {
         const char* source;  // lavfi input
         const char* options;
@@ -442,10 +439,11 @@ TEST(AC3FrameInfo, FramesOfAnIndependentEncoder)
         SCOPED_TRACE(c.options);
         const std::string path = folder.path("stream.ac3");
         const std::string command = std::string("ffmpeg -v error -y -f lavfi -i \"") + c.source + "\" -c:a ac3 " +
-                                    c.options + " " + path;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                                    c.options + " " + ossra::test::quoted(path);
+        int status = 0;
+        ossra::test::run_command(command, &status);
+        ASSERT_EQ(status, 0) << command;
+        const std::vector<uint8_t> file = ossra::test::read_file(path);
         ASSERT_FALSE(file.empty());
 
         size_t at = 0;

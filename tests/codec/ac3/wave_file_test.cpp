@@ -4,12 +4,11 @@
 #include "codec/base/interface_ids.h"
 #include "host/host_file_stream.h"
 #include "host/host_memory_stream.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/oracle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -174,7 +173,7 @@ TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites)
 
 TEST(WaveFile, AnIndependentReaderTakesTheHeader)
 {
-    ASSERT_EQ(std::system("command -v ffprobe >/dev/null"), 0) << "ffprobe must be on PATH (scripts/setup installs it)";
+    ASSERT_TRUE(ossra::test::on_path("ffprobe")) << "ffprobe must be on PATH (scripts/setup installs it)";
     ossra::test::TempDir folder;
     const struct {
         int channels;
@@ -206,13 +205,11 @@ TEST(WaveFile, AnIndependentReaderTakesTheHeader)
 
         const std::string command = "ffprobe -v error -show_entries "
                                     "stream=codec_name,channels,sample_rate,channel_layout,duration_ts -of csv=p=0 " +
-                                    path;
-        FILE* probe = popen(command.c_str(), "r");
-        ASSERT_NE(probe, nullptr);
-        char line[256] = {};
-        ASSERT_NE(fgets(line, sizeof line, probe), nullptr);
-        pclose(probe);
-        EXPECT_EQ(std::string(line), "pcm_s16le," + std::to_string(c.rate) + "," + std::to_string(c.channels) + "," +
+                                    ossra::test::quoted(path);
+        int status = 0;
+        const std::string line = ossra::test::run_command(command, &status);
+        ASSERT_EQ(status, 0) << command;
+        EXPECT_EQ(line, "pcm_s16le," + std::to_string(c.rate) + "," + std::to_string(c.channels) + "," +
                                          c.layout + "," + std::to_string(frames) + "\n");
     }
 }

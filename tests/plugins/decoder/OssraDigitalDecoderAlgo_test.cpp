@@ -43,7 +43,7 @@ Bytes flipped(Bytes frame, size_t byte) {
 }
 
 std::vector<Bytes> ffmpegFrames() {
-  return splitFrames(ossra::dec::test::read_bytes(std::string(DECODER_TEST_DATA) + "/ffmpeg_5_1_448k.ac3"));
+  return splitFrames(ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/ffmpeg_5_1_448k.ac3"));
 }
 
 void expectDelivered(const Result& r, size_t bytes) {

@@ -2,18 +2,9 @@
 
 #include <sndfile.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace ossra::dec::test {
-
-std::vector<uint8_t> read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 Sound read_sound(const std::string& path)
 {
@@ -43,8 +34,6 @@ void write_wave(const std::string& path, const Sound& sound, const std::vector<i
     sf_writef_double(f, sound.samples.data(), static_cast<sf_count_t>(sound.frames()));
     sf_close(f);
 }
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 std::string work_dir()
 {

@@ -1,13 +1,13 @@
-// Test helpers around files: reading bytes and WAVE files, running the ffmpeg oracle.
+// Test helpers around sound files; bytes and commands come from the shared test support.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace ossra::dec::test {
+#include "tests/support/oracle.h"
 
-std::vector<uint8_t> read_bytes(const std::string& path);
+namespace ossra::dec::test {
 
 // Interleaved samples of a sound file, as doubles.
 struct Sound {
@@ -20,9 +20,6 @@ struct Sound {
 Sound read_sound(const std::string& path);
 // 32-bit float WAVE; with a channel map (libsndfile's channel ids) an extensible one that names the layout.
 void write_wave(const std::string& path, const Sound& sound, const std::vector<int>& channel_map = {});
-
-// Runs a shell command line; true when it exits with 0.
-bool run(const std::string& command);
 
 // The folder for files made at test time (created on first use).
 std::string work_dir();

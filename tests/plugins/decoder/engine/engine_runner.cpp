@@ -45,7 +45,7 @@ std::vector<int16_t> Runner::frame(const std::vector<uint16_t>& f, int16_t reque
 
 std::vector<std::vector<uint16_t>> load_frames(const std::string& file)
 {
-    const std::vector<uint8_t> bytes = read_bytes(std::string(DECODER_TEST_DATA) + "/" + file);
+    const std::vector<uint8_t> bytes = ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/" + file);
     std::vector<std::vector<uint16_t>> frames;
     size_t pos = 0;
     while (pos + 6 <= bytes.size()) {

@@ -85,15 +85,19 @@ TEST_P(FfmpegMatch, DecodesLikeFfmpeg)
     }
     const std::string base = work_dir() + "/" + name_of(c);
     write_wave(base + "_in.wav", test_signal(channels, c.rate, lfe_index), map);
-    ASSERT_TRUE(run("ffmpeg -nostdin -hide_banner -loglevel error -y -i " + base + "_in.wav -c:a ac3 -dialnorm -31" +
-                    " -b:a " + std::to_string(c.kbps) + "k -ar " + std::to_string(c.rate) + " " + base + ".ac3"))
-        << "ffmpeg must be on PATH (scripts/setup installs it)";
-    ASSERT_TRUE(run("ffmpeg -nostdin -hide_banner -loglevel error -y -i " + base + ".ac3 -c:a pcm_f32le " + base +
-                    "_ref.wav"));
+    ASSERT_TRUE(ossra::test::on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
+    const std::string ffmpeg = "ffmpeg -nostdin -hide_banner -loglevel error -y -i ";
+    int status = 0;
+    ossra::test::run_command(ffmpeg + base + "_in.wav -c:a ac3 -dialnorm -31 -b:a " + std::to_string(c.kbps) +
+                                 "k -ar " + std::to_string(c.rate) + " " + base + ".ac3",
+                             &status);
+    ASSERT_EQ(status, 0);
+    ossra::test::run_command(ffmpeg + base + ".ac3 -c:a pcm_f32le " + base + "_ref.wav", &status);
+    ASSERT_EQ(status, 0);
 
     tools::DecodedStream ours;
     std::string error;
-    ASSERT_TRUE(tools::decode_stream(read_bytes(base + ".ac3"), ours, error)) << error;
+    ASSERT_TRUE(tools::decode_stream(ossra::test::read_file(base + ".ac3"), ours, error)) << error;
     EXPECT_EQ(ours.acmod, c.acmod);
     EXPECT_EQ(ours.lfeon, c.lfeon);
     EXPECT_EQ(ours.sample_rate, c.rate);

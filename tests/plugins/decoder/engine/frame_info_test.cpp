@@ -148,7 +148,7 @@ TEST(FrameInfo, StatusesAndLengths)
 
 std::vector<uint16_t> first_frame(const std::string& file)
 {
-    const std::vector<uint8_t> bytes = read_bytes(std::string(DECODER_TEST_DATA) + "/" + file);
+    const std::vector<uint8_t> bytes = ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/" + file);
     std::vector<uint16_t> words(bytes.size() / 2);
     for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
     return words;

@@ -7,7 +7,7 @@
 namespace ossra::dec::tools {
 namespace {
 
-const std::vector<uint8_t> kStream = test::read_bytes(std::string(DECODER_TEST_DATA) + "/ffmpeg_stereo_96k.ac3");
+const std::vector<uint8_t> kStream = ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/ffmpeg_stereo_96k.ac3");
 
 DecodedStream decode(const std::vector<uint8_t>& bytes)
 {
