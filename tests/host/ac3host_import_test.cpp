@@ -3,6 +3,7 @@
 // exports come back lined up with their input; damaged or foreign input gets a clean end or one clear line,
 // and existing outputs are kept unless replaced on purpose.
 #include "tests/host/ac3host_run.h"
+#include "tests/support/sound_file.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -184,14 +185,7 @@ TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr)
         for (size_t c = 0; c < voices.size(); ++c)
             for (size_t t = 0; t < voices[c].frames(); ++t) input.samples[t * voices.size() + c] = voices[c].samples[t];
         const std::string pcm = dir.path("in.wav"), ac3 = dir.path("own.ac3"), out = dir.path("back.wav");
-        SF_INFO info{};
-        info.samplerate = input.rate;
-        info.channels = input.channels;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* file = sf_open(pcm.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(file, nullptr);
-        sf_writef_short(file, input.samples.data(), sf_count_t(frames));
-        sf_close(file);
+        write_sound(pcm, SF_FORMAT_WAV | SF_FORMAT_PCM_16, input.rate, input.channels, input.samples.data(), frames);
 
         Outcome run = ac3host("export " + quoted(pcm) + " " + quoted(ac3) + " --force --set AudioCodingMode=" + row.mode +
                               " --set LFEEnable=0 --set DataRate=" + std::to_string(row.kbps) +

@@ -3,6 +3,7 @@
 // export directly; ffprobe (a black box) recognises what they ask for; refusals get one line.
 #include "ac3host_run.h"
 #include "tests/support/oracle.h"
+#include "tests/support/sound_file.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -20,20 +21,13 @@ namespace {
 
 void writeStereoTone(const std::string& path, int rate)
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     const int frames = rate / 4;
-    std::vector<short> samples(size_t(frames) * 2);
+    std::vector<int16_t> samples(size_t(frames) * 2);
     for (int t = 0; t < frames; ++t) {
-        const short s = short(std::lround(8000 * std::sin(2 * M_PI * 440 * t / rate)));
+        const auto s = int16_t(std::lround(8000 * std::sin(2 * M_PI * 440 * t / rate)));
         samples[size_t(2 * t)] = samples[size_t(2 * t + 1)] = s;
     }
-    sf_writef_short(file, samples.data(), frames);
-    sf_close(file);
+    write_sound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 2, samples.data(), size_t(frames));
 }
 
 std::string readText(const std::string& path)

@@ -3,6 +3,7 @@
 // IEC 61937 bursts carry exactly the raw export; the stream description; and refusals and clean-up.
 #include "ac3host_run.h"
 #include "tests/support/oracle.h"
+#include "tests/support/sound_file.h"
 #include "tests/support/stream_checker.h"
 
 #include <gtest/gtest.h>
@@ -27,25 +28,15 @@ double toneOf(int c) { return c == 3 ? 60.0 : 400.0 * (c + 1) + 130.0 * c; }
 void writeTones(const std::string& path, int rate, int channels, const std::vector<int>& map, double seconds,
                 const std::vector<double>& tones = {})
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = (map.empty() ? SF_FORMAT_WAV : SF_FORMAT_WAVEX) | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    if (!map.empty()) {
-        std::vector<int> copy = map;
-        ASSERT_TRUE(sf_command(file, SFC_SET_CHANNEL_MAP_INFO, copy.data(), int(copy.size() * sizeof(int))));
-    }
     const int frames = int(seconds * rate);
-    std::vector<short> samples(size_t(frames) * size_t(channels));
+    std::vector<int16_t> samples(size_t(frames) * size_t(channels));
     for (int t = 0; t < frames; ++t)
         for (int c = 0; c < channels; ++c) {
             const double f = tones.empty() ? toneOf(c) : tones[size_t(c)];
-            samples[size_t(t * channels + c)] = short(std::lround(8000 * std::sin(2 * M_PI * f * t / rate)));
+            samples[size_t(t * channels + c)] = int16_t(std::lround(8000 * std::sin(2 * M_PI * f * t / rate)));
         }
-    sf_writef_short(file, samples.data(), frames);
-    sf_close(file);
+    write_sound(path, (map.empty() ? SF_FORMAT_WAV : SF_FORMAT_WAVEX) | SF_FORMAT_PCM_16, rate, channels,
+                samples.data(), size_t(frames), map);
 }
 
 // The decoded samples of a file, interleaved, from ffmpeg with strict checking. *status is 0 only when

@@ -2,6 +2,7 @@
 // each channel in its place among L R C LFE Ls Rs; the files an export must refuse.
 #include "host/host_error.h"
 #include "host/pcm_input.h"
+#include "tests/support/sound_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,9 @@ namespace {
 void writeFile(const std::string& path, int format, int rate, const std::vector<int>& map, int channels,
                int frames = 100)
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    if (!map.empty()) {
-        std::vector<int> copy = map;
-        ASSERT_TRUE(sf_command(file, SFC_SET_CHANNEL_MAP_INFO, copy.data(), int(copy.size() * sizeof(int))));
-    }
-    std::vector<short> samples(size_t(frames * channels));
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = short(1000 * (int(i % size_t(channels)) + 1));
-    EXPECT_EQ(sf_writef_short(file, samples.data(), frames), frames);
-    sf_close(file);
+    std::vector<int16_t> samples(size_t(frames * channels));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(1000 * (int(i % size_t(channels)) + 1));
+    ossra::test::write_sound(path, format, rate, channels, samples.data(), size_t(frames), map);
 }
 
 constexpr int kWave = SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
@@ -118,13 +108,8 @@ TEST(PcmInput, FloatSamplesClipAtFullScale)
 {
     ossra::test::TempDir folder;
     const std::string path = folder.path("float.wav");
-    SF_INFO info{48000, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0, 0};
-    info.frames = 0;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    const float samples[] = {0.5f, -1.0f, 1.5f, -2.0f, 1.0f / 32768};
-    sf_writef_float(file, samples, 5);
-    sf_close(file);
+    const double samples[] = {0.5, -1.0, 1.5, -2.0, 1.0 / 32768};
+    ossra::test::write_sound(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 1, samples, 5);
     PcmInput input(path);
     std::vector<int16_t> frames(5 * PcmInput::kPositions);
     ASSERT_EQ(input.read(frames.data(), 5), 5);

@@ -1,5 +1,7 @@
 #include "audio_files.h"
 
+#include "tests/support/sound_file.h"
+
 #include <sndfile.h>
 
 #include <filesystem>
@@ -22,17 +24,8 @@ Sound read_sound(const std::string& path)
 
 void write_wave(const std::string& path, const Sound& sound, const std::vector<int>& channel_map)
 {
-    SF_INFO info{};
-    info.samplerate = sound.rate;
-    info.channels = sound.channels;
-    info.format = (channel_map.empty() ? SF_FORMAT_WAV : SF_FORMAT_WAVEX) | SF_FORMAT_FLOAT;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return;
-    if (!channel_map.empty())
-        sf_command(f, SFC_SET_CHANNEL_MAP_INFO, const_cast<int*>(channel_map.data()),
-                   static_cast<int>(channel_map.size() * sizeof(int)));
-    sf_writef_double(f, sound.samples.data(), static_cast<sf_count_t>(sound.frames()));
-    sf_close(f);
+    ossra::test::write_sound(path, (channel_map.empty() ? SF_FORMAT_WAV : SF_FORMAT_WAVEX) | SF_FORMAT_FLOAT,
+                             sound.rate, sound.channels, sound.samples.data(), sound.frames(), channel_map);
 }
 
 std::string work_dir()
