@@ -1,6 +1,5 @@
 // The test plug-in bundles loaded the way the codec module loads the real plug-ins: bundle, resource map,
 // executable, entry function, entry record; every call crosses through the record.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +13,9 @@
 #include <vector>
 
 #include "TestEffect.h"
-#include "platform/bundle.h"
 #include "platform/resources.h"
 #include "tests/support/oracle.h"
+#include "tests/support/plugin_bundle.h"
 
 namespace {
 
@@ -61,12 +60,11 @@ public:
   ~EffectBundle() { EXPECT_EQ(m_users, 0); }
 
   AEffect* open() {
-    if (m_users == 0 && !load()) return nullptr;
-    auto entry = reinterpret_cast<HyxPluginEntry>(m_bundle->functionPointer("HYXPluginMain"));
-    if (entry == nullptr) entry = reinterpret_cast<HyxPluginEntry>(m_bundle->functionPointer("main_macho"));
+    if (m_users == 0) m_loaded = std::make_unique<ossra::test::PluginBundle>(m_path);
+    const HyxPluginEntry entry = m_loaded->entry();
     AEffect* effect = entry != nullptr ? entry(&hostCallback) : nullptr;
     if (effect == nullptr || effect->magic != kHyxMagic) {
-      if (m_users == 0) unload();
+      if (m_users == 0) m_loaded.reset();
       return nullptr;
     }
     effect->dispatcher(effect, kHyxOpen, 0, 0, nullptr, 0);
@@ -75,40 +73,15 @@ public:
   }
   void close(AEffect* effect) {
     EXPECT_EQ(effect->dispatcher(effect, kHyxClose, 0, 0, nullptr, 0), 1);
-    if (--m_users == 0) unload();
+    if (--m_users == 0) m_loaded.reset();
   }
   std::string executable() const { return m_path + "/Contents/MacOS/" + std::filesystem::path(m_path).stem().string(); }
-  plat::ResourceFile resourceMap() const { return m_map; }
-  bool imageLoaded() const {
-    void* handle = dlopen(executable().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle != nullptr) dlclose(handle);
-    return handle != nullptr;
-  }
+  plat::ResourceFile resourceMap() const { return m_loaded ? m_loaded->resourceMap() : 0; }
+  bool imageLoaded() const { return ossra::test::imageLoaded(executable()); }
 
 private:
-  bool load() {
-    m_bundle = plat::Bundle::create(m_path);
-    if (m_bundle == nullptr) return false;
-    m_map = m_bundle->openResourceMap();
-    if (m_map <= 0 || !m_bundle->loadExecutable()) {
-      ADD_FAILURE() << m_bundle->loadError();
-      unload();
-      return false;
-    }
-    return true;
-  }
-  void unload() {
-    if (m_bundle == nullptr) return;
-    m_bundle->unloadExecutable();
-    if (m_map > 0) plat::closeResourceMap(m_map);
-    m_map = 0;
-    m_bundle->release();
-    m_bundle = nullptr;
-  }
-
   std::string m_path;
-  plat::Bundle* m_bundle = nullptr;
-  plat::ResourceFile m_map = 0;
+  std::unique_ptr<ossra::test::PluginBundle> m_loaded;  // while an instance is open
   int m_users = 0;
 };
 

@@ -8,11 +8,11 @@
 #include "host/host_creator.h"
 #include "logging_effect.h"
 #include "platform/bundle.h"
+#include "tests/support/plugin_bundle.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
@@ -46,12 +46,7 @@ protected:
         bundle->unloadExecutable();
         bundle->release();
     }
-    bool encoderLoaded() const
-    {
-        void* handle = dlopen(encoderExecutable.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (handle) dlclose(handle);
-        return handle != nullptr;
-    }
+    bool encoderLoaded() const { return ossra::test::imageLoaded(encoderExecutable); }
 
     ossra::test::TempDir folder;
     std::string encoderExecutable;

@@ -7,6 +7,7 @@
 #include "logging_effect.h"
 #include "platform/bundle.h"
 #include "platform/resources.h"
+#include "tests/support/plugin_bundle.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,7 @@ public:
     {
         return path_ + "/Contents/Resources/" + name + ".hyx/Contents/MacOS/" + name;
     }
-    bool imageLoaded(const std::string& name) const
-    {
-        void* handle = dlopen(executable(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (handle) dlclose(handle);
-        return handle != nullptr;
-    }
+    bool imageLoaded(const std::string& name) const { return ossra::test::imageLoaded(executable(name)); }
     // The control block of the loaded plug-in `name`; null while it is not loaded.
     logging_effect::Control* control(const std::string& name) const
     {

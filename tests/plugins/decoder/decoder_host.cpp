@@ -1,12 +1,10 @@
 #include "decoder_host.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/bundle.h"
-#include "platform/resources.h"
 #include "tests/support/stream_checker.h"
 
 namespace decoder_test {
@@ -82,36 +80,16 @@ Result Decoder::decode(const Bytes& frame, float** outputs, int32_t capacity) {
 
 DecoderBundle::DecoderBundle() {
   hostAnswers = HostAnswers{};
-  m_bundle = plat::Bundle::create(DECODER_BUNDLE);
-  if (m_bundle == nullptr) {
-    ADD_FAILURE() << "no bundle at " << DECODER_BUNDLE;
-    return;
-  }
-  m_map = m_bundle->openResourceMap();
-  if (m_map <= 0 || !m_bundle->loadExecutable()) {
-    ADD_FAILURE() << "cannot load " << DECODER_BUNDLE << ": " << m_bundle->loadError();
-    return;
-  }
-  m_entry = reinterpret_cast<HyxPluginEntry>(m_bundle->functionPointer("HYXPluginMain"));
-  EXPECT_NE(m_bundle->functionPointer("main_macho"), nullptr);
-}
-
-DecoderBundle::~DecoderBundle() {
-  if (m_bundle == nullptr) return;
-  m_bundle->unloadExecutable();
-  if (m_map > 0) plat::closeResourceMap(m_map);
-  m_bundle->release();
+  if (!m_bundle.loaded()) return;
+  m_entry = reinterpret_cast<HyxPluginEntry>(m_bundle.bundle()->functionPointer("HYXPluginMain"));
+  EXPECT_NE(m_bundle.bundle()->functionPointer("main_macho"), nullptr);
 }
 
 std::string DecoderBundle::executable() {
   return std::string(DECODER_BUNDLE) + "/Contents/MacOS/ZelvorOssraDigitalDecoder";
 }
 
-bool DecoderBundle::imageInProcess() {
-  void* handle = dlopen(executable().c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle != nullptr) dlclose(handle);
-  return handle != nullptr;
-}
+bool DecoderBundle::imageInProcess() { return ossra::test::imageLoaded(executable()); }
 
 AEffect* DecoderBundle::openEffect() {
   AEffect* effect = m_entry != nullptr ? m_entry(&hostCallback) : nullptr;

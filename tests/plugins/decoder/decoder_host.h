@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "hyx/AEffect.h"
-
-namespace plat {
-class Bundle;
-}
+#include "tests/support/plugin_bundle.h"
 
 namespace decoder_test {
 
@@ -62,7 +59,6 @@ private:
 class DecoderBundle {
 public:
   DecoderBundle();
-  ~DecoderBundle();
   DecoderBundle(const DecoderBundle&) = delete;
   DecoderBundle& operator=(const DecoderBundle&) = delete;
 
@@ -75,8 +71,7 @@ public:
   void close(const Decoder& decoder) { close(decoder.effect()); }
 
 private:
-  plat::Bundle* m_bundle = nullptr;
-  int16_t m_map = 0;
+  ossra::test::PluginBundle m_bundle{DECODER_BUNDLE};
   HyxPluginEntry m_entry = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <numeric>
 
-#include "platform/bundle.h"
 #include "tests/plugins/encoder/encoder_host.h"
 #include "tests/support/stream_checker.h"
 
@@ -82,11 +81,8 @@ TEST_F(EncoderPlugIn, EntryRecordAndParameterTable) {
 
 TEST_F(EncoderPlugIn, NoInstanceWhenTheHostAnswersNoVersion) {
   hostAnswers.version = 0;
-  plat::Bundle* bundle = nullptr;
-  plat::ResourceFile map = 0;
-  EXPECT_EQ(EncoderHost::openEntry(&bundle, &map), nullptr);
-  if (map > 0) plat::closeResourceMap(map);
-  if (bundle != nullptr) bundle->release();
+  const ossra::test::PluginBundle bundle(ENCODER_BUNDLE);
+  EXPECT_EQ(EncoderHost::openEntry(bundle), nullptr);
 }
 
 TEST_F(EncoderPlugIn, ByteRateOfEveryDataRate) {

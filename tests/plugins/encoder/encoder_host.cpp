@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/bundle.h"
-
 namespace encoder_test {
 
 HostAnswers hostAnswers;
@@ -30,21 +28,13 @@ std::vector<uint8_t> arrangement(const std::vector<int32_t>& types) {
   return block;
 }
 
-AEffect* EncoderHost::openEntry(plat::Bundle** bundle, plat::ResourceFile* map) {
-  *bundle = plat::Bundle::create(ENCODER_BUNDLE);
-  if (*bundle == nullptr) return nullptr;
-  *map = (*bundle)->openResourceMap();
-  if (*map <= 0 || !(*bundle)->loadExecutable()) {
-    ADD_FAILURE() << (*bundle)->loadError();
-    return nullptr;
-  }
-  auto entry = reinterpret_cast<HyxPluginEntry>((*bundle)->functionPointer("HYXPluginMain"));
-  if (entry == nullptr) entry = reinterpret_cast<HyxPluginEntry>((*bundle)->functionPointer("main_macho"));
+AEffect* EncoderHost::openEntry(const ossra::test::PluginBundle& bundle) {
+  const HyxPluginEntry entry = bundle.entry();
   return entry != nullptr ? entry(&hostCallback) : nullptr;
 }
 
 EncoderHost::EncoderHost() {
-  effect = openEntry(&m_bundle, &m_map);
+  effect = openEntry(m_bundle);
   if (effect == nullptr) {
     ADD_FAILURE() << "no encoder instance";
     return;
@@ -54,8 +44,6 @@ EncoderHost::EncoderHost() {
 
 EncoderHost::~EncoderHost() {
   if (effect != nullptr) dispatch(kHyxClose);
-  if (m_map > 0) plat::closeResourceMap(m_map);
-  if (m_bundle != nullptr) m_bundle->release();  // unloads the executable
 }
 
 intptr_t EncoderHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {

@@ -9,11 +9,7 @@
 #include "hyx/AEffect.h"
 #include "plugins/encoder/OssraDigitalHyxOpcodes.h"
 
-#include "platform/resources.h"
-
-namespace plat {
-class Bundle;
-}
+#include "tests/support/plugin_bundle.h"
 
 namespace encoder_test {
 
@@ -39,9 +35,8 @@ public:
   EncoderHost(const EncoderHost&) = delete;
   EncoderHost& operator=(const EncoderHost&) = delete;
 
-  // Loads the bundle and calls its entry function: the record, or null. The caller closes the map and
-  // releases the bundle.
-  static AEffect* openEntry(plat::Bundle** bundle, plat::ResourceFile* map);
+  // The record the loaded bundle's entry function answers, or null.
+  static AEffect* openEntry(const ossra::test::PluginBundle& bundle);
 
   AEffect* effect = nullptr;
 
@@ -63,8 +58,7 @@ public:
   bool setBank(const Bytes& bank);
 
 private:
-  plat::Bundle* m_bundle = nullptr;
-  plat::ResourceFile m_map = 0;
+  ossra::test::PluginBundle m_bundle{ENCODER_BUNDLE};
 };
 
 // Speaker arrangement of `channels` inputs with the given types.
