@@ -1,56 +1,76 @@
 #include "engine/encoder/fft.h"
 
+#include <emmintrin.h>
+
 #include <utility>
 
 namespace ossra::enc {
 
 namespace {
 
-// Twiddle of group g: exp(-j pi r(g)) for the forward transform, r(g) the bit-reversed fraction of g.
-void twiddle(int g, double* wr, double* wi)
-{
-    double f, h;
-    if ((g & 1) == 0) {
-        f = brcostab[g];
-        h = -brcostab[g + 1];
-    } else {
-        f = brcostab[g];
-        h = brcostab[g - 1];
+// Twiddle of group g, w(g) = exp(-j pi r(g)) with r(g) the bit-reversed fraction of g, read once from
+// brcostab: for even g, f = table[g] and h = -table[g+1]; for odd g, f = table[g] and h = table[g-1];
+// w = -f + j h. Every stage's group g takes the same w(g).
+struct Twiddles {
+    double w[kMaxFftPoints / 2][2];
+};
+
+const Twiddles kTwiddles = [] {
+    Twiddles t{};
+    for (int g = 0; g < kMaxFftPoints / 2; ++g) {
+        const double h = (g & 1) == 0 ? -brcostab[g + 1] : brcostab[g - 1];
+        t.w[g][0] = -brcostab[g];
+        t.w[g][1] = h;
     }
-    *wr = -f;
-    *wi = h;
+    return t;
+}();
+
+// One complex value (re, im) per register. y w = (yr wr - yi wi, yr wi + yi wr) is formed as
+// (yr wr + yi (-wi), yi wr + yr wi): the same products and sums, so the same bits.
+struct Rotation {
+    __m128d re;     // (wr, wr)
+    __m128d im_pm;  // (-wi, wi)
+};
+
+inline Rotation rotation(const double* w, bool conjugate)
+{
+    const double wi = conjugate ? -w[1] : w[1];
+    return {_mm_set1_pd(w[0]), _mm_set_pd(wi, -wi)};
+}
+
+inline __m128d rotate(__m128d y, const Rotation& r)
+{
+    return _mm_add_pd(_mm_mul_pd(y, r.re), _mm_mul_pd(_mm_shuffle_pd(y, y, 1), r.im_pm));
 }
 
 // The butterflies of every stage: forward, x' = (x + y w)/2 and y' = (x - y w)/2; inverse, with the
 // conjugate twiddle and no halving, x' = x + y w and y' = 2x - x'.
 template <bool Inverse>
+inline void butterflies(double* x, double* y, int half, const Rotation& r)
+{
+    const __m128d k = _mm_set1_pd(Inverse ? 2.0 : 0.5);
+    for (int i = 0; i < half; ++i) {
+        const __m128d xv = _mm_loadu_pd(x + 2 * i);
+        const __m128d yw = rotate(_mm_loadu_pd(y + 2 * i), r);
+        if (Inverse) {
+            const __m128d sum = _mm_add_pd(xv, yw);
+            _mm_storeu_pd(x + 2 * i, sum);
+            _mm_storeu_pd(y + 2 * i, _mm_sub_pd(_mm_mul_pd(k, xv), sum));
+        } else {
+            _mm_storeu_pd(x + 2 * i, _mm_mul_pd(_mm_add_pd(xv, yw), k));
+            _mm_storeu_pd(y + 2 * i, _mm_mul_pd(_mm_sub_pd(xv, yw), k));
+        }
+    }
+}
+
+template <bool Inverse>
 void fft_stages(double* data, int n)
 {
     if (n > kMaxFftPoints) return;
     for (int groups = 1, half = n / 2; half >= 1; groups *= 2, half /= 2) {
-        for (int g = 0; g < groups; ++g) {
-            double wr, wi;
-            twiddle(g, &wr, &wi);
-            if (Inverse) wi = -wi;
-            double* x = data + 2 * (g * 2 * half);
-            double* y = x + 2 * half;
-            for (int i = 0; i < half; ++i) {
-                const double ywr = y[2 * i] * wr - y[2 * i + 1] * wi;
-                const double ywi = y[2 * i] * wi + y[2 * i + 1] * wr;
-                const double xr = x[2 * i], xi = x[2 * i + 1];
-                if (Inverse) {
-                    x[2 * i] = xr + ywr;
-                    x[2 * i + 1] = xi + ywi;
-                    y[2 * i] = 2 * xr - x[2 * i];
-                    y[2 * i + 1] = 2 * xi - x[2 * i + 1];
-                } else {
-                    x[2 * i] = (xr + ywr) * 0.5;
-                    x[2 * i + 1] = (xi + ywi) * 0.5;
-                    y[2 * i] = (xr - ywr) * 0.5;
-                    y[2 * i + 1] = (xi - ywi) * 0.5;
-                }
-            }
-        }
+        double* x = data;
+        for (int g = 0; g < groups; ++g, x += 4 * half)
+            butterflies<Inverse>(x, x + 2 * half, half, rotation(kTwiddles.w[g], Inverse));
     }
 }
 
