@@ -6,6 +6,9 @@
 // bit-stream codes and thresholds.
 #pragma once
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cstdint>
 
 namespace ossra::common {
@@ -13,7 +16,17 @@ namespace ossra::common {
 inline constexpr double kFracMax = 0.99999999;
 
 // floor(x * 32768), saturated to -32768..32767.
-int16_t DSPf2s(double x);
+inline int16_t DSPf2s(double x)
+{
+    const double scaled = x * 32768.0;
+    if (scaled != scaled) return 0;  // NaN never comes from the engine; keep the conversion defined anyway
+    if (scaled >= 32767.0) return 32767;
+    if (scaled < -32768.0) return -32768;
+    // Round toward minus infinity: truncate, then step down where truncation went up.
+    int v = static_cast<int>(scaled);
+    if (v > scaled) v -= 1;
+    return static_cast<int16_t>(v);
+}
 
 // s / 32768.
 inline double DSPs2f(int16_t s) { return s / 32768.0; }
@@ -26,16 +39,57 @@ int16_t DSPsat(int16_t a, int16_t b);
 int DSPnormalize(double* value, int limit);
 
 // The count DSPnormalize would return for x, leaving x alone.
-int DSPnorm(double x, int limit);
+inline int DSPnorm(double x, int limit)
+{
+    // A fraction's doublings are its binary exponent: read it instead of doubling up to `limit` times (the
+    // exponent stages ask this of every coefficient). Zero, whole numbers and subnormals take the loop.
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const bool fraction = (x > 0.0 && x < 1.0) || (x < 0.0 && x >= -1.0);
+    if (!fraction || biased == 0) return DSPnormalize(&x, limit);
+    int n = 1022 - biased;                                  // doublings of |x| into [0.5, 1)
+    if (x < 0.0 && (bits & 0xFFFFFFFFFFFFFull) == 0) ++n;  // -2^-k ends at -1, one doubling past -0.5
+    return n < limit ? n : (limit > 0 ? limit : 0);
+}
 
 // Log value of a fraction; kFracMax for 0 or anything that needs all 48 doublings.
 double DSPlog(double x);
 
 // Largest magnitude of `count` values taken every `stride` elements; kFracMax when it reaches 1.0.
-double DSPmaxabs(const double* values, int stride, int count);
+inline double DSPmaxabs(const double* values, int stride, int count)
+{
+    // The largest of a set is the same in any order: contiguous values go two lanes at a time.
+    double m = 0.0;
+    int i = 0;
+    if (stride == 1 && count >= 2) {
+        const __m128d sign = _mm_set1_pd(-0.0);
+        __m128d even = _mm_setzero_pd(), odd = _mm_setzero_pd();
+        for (; i + 4 <= count; i += 4) {
+            even = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(values + i)), even);
+            odd = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(values + i + 2)), odd);
+        }
+        for (; i + 2 <= count; i += 2) even = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(values + i)), even);
+        even = _mm_max_pd(even, odd);
+        m = _mm_cvtsd_f64(_mm_max_sd(even, _mm_unpackhi_pd(even, even)));
+    }
+    for (; i < count; ++i) {
+        const double v = values[i * stride];
+        const double a = v < 0.0 ? -v : v;
+        if (a > m) m = a;
+    }
+    return m >= 1.0 ? kFracMax : m;
+}
 
 // Sum of the squares of `count` values taken every `stride` elements, divided by `count`.
-double DSPmeansq(const double* values, int stride, int count);
+inline double DSPmeansq(const double* values, int stride, int count)
+{
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i * stride];
+        sum += v * v;
+    }
+    return sum / count;
+}
 
 // sqrt(a / b) truncated to 23 fractional bits (at most 1 - 2^-23). Requires a >= 0 and b > 0.
 double DSPsqrtdiv(double a, double b);

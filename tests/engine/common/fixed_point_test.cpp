@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 using namespace ossra::common;
 
@@ -89,6 +90,19 @@ TEST(FixedPoint, MaxAbsAndMeanSquare)
     const double strided[] = {0.5, 9, -0.5, 9};
     EXPECT_EQ(DSPmaxabs(strided, 2, 2), 0.5);
     EXPECT_EQ(DSPmeansq(strided, 2, 2), 0.25);
+}
+
+TEST(FixedPoint, MaxAbsFindsThePeakAtEveryPositionAndLength)
+{
+    // The peak at each position of runs of every length up to 9 and of the engine's 64 and 256.
+    for (int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 64, 256}) {
+        for (int at = 0; at < count; ++at) {
+            std::vector<double> v(count);
+            for (int i = 0; i < count; ++i) v[i] = (i % 3 - 1) * 0.001 * (i + 1);
+            v[at] = at % 2 ? -0.75 : 0.75;
+            ASSERT_EQ(DSPmaxabs(v.data(), 1, count), 0.75) << count << " at " << at;
+        }
+    }
 }
 
 TEST(FixedPoint, SqrtDivTruncatesTo23Bits)
