@@ -15,6 +15,10 @@ namespace ossra::common {
 
 inline constexpr double kFracMax = 0.99999999;
 
+// Two doubles side by side in one register: every operation works lane by lane, exactly as on one double, so
+// independent recurrences (channels, filter sections) can share the processor's vector lanes.
+using Lanes = double __attribute__((vector_size(16)));
+
 // floor(x * 32768), saturated to -32768..32767.
 inline int16_t DSPf2s(double x)
 {

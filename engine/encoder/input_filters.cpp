@@ -1,8 +1,13 @@
 #include "engine/encoder/input_filters.h"
 
+#include <type_traits>
+
+#include "engine/common/fixed_point.h"
 #include "engine/encoder/mode_tables.h"
 
 namespace ossra::enc {
+
+using common::Lanes;
 
 namespace {
 
@@ -18,24 +23,79 @@ const double lfecoef[4][5] = {
     {-0.999094, 0.998448, 0.134852, -0.1347225, 0.134852},
 };
 
-void hpf(EncoderState& st, const double* src, int src_stride, double* dst, int ch)
+namespace {
+
+// Runs `step` over `count` samples of up to six channels, two to a register: pair p holds channels 2p and
+// 2p + 1 in its lanes; an odd last channel fills both lanes of its pair, and only lane 0 is written back.
+// step(p, x) takes pair p's input and returns its output, keeping the pair's state itself.
+template <int Pairs, class Step>
+inline void in_pairs(const double* const* src, const int* src_stride, double* const* dst, int channels, int count,
+                     Step step)
 {
-    if (st.hpfon)
-        hpfsamps(src, src_stride, dst, 1, kBlockSamples, kInputGain, kHpfCoef, &st.hpfval[ch]);
-    else
-        sclsamps(src, src_stride, dst, 1, kBlockSamples, kInputGain);
+    const double* in[2 * Pairs];
+    int stride[2 * Pairs];
+    for (int c = 0; c < 2 * Pairs; ++c) {
+        const int from = c < channels ? c : channels - 1;
+        in[c] = src[from];
+        stride[c] = src_stride ? src_stride[from] : 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        for (int p = 0; p < Pairs; ++p) {
+            const Lanes y = step(p, Lanes{in[2 * p][i * stride[2 * p]], in[2 * p + 1][i * stride[2 * p + 1]]});
+            dst[2 * p][i] = y[0];
+            if (2 * p + 1 < channels) dst[2 * p + 1][i] = y[1];
+        }
+    }
 }
 
-void hpfsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain, double coef,
-              double* state)
+// Calls f with the number of channel pairs (1 to 3) as a compile-time constant.
+template <class F>
+void with_pairs(int channels, F f)
 {
-    double s = *state;
-    for (int i = 0; i < count; ++i) {
-        const double y = gain * src[i * src_stride] - s;
-        dst[i * dst_stride] = y;
-        s = s + coef * y;
+    switch ((channels + 1) / 2) {
+    case 1: f(std::integral_constant<int, 1>{}); break;
+    case 2: f(std::integral_constant<int, 2>{}); break;
+    default: f(std::integral_constant<int, 3>{}); break;
     }
-    *state = s;
+}
+
+// Value j of the states of the channels of pair p, and back.
+Lanes load_pair(double* const* state, int p, int j, int channels)
+{
+    return Lanes{state[2 * p][j], state[2 * p + 1 < channels ? 2 * p + 1 : 2 * p][j]};
+}
+
+void store_pair(double* const* state, int p, int j, int channels, Lanes v)
+{
+    state[2 * p][j] = v[0];
+    if (2 * p + 1 < channels) state[2 * p + 1][j] = v[1];
+}
+
+}  // namespace
+
+void hpf(EncoderState& st, const double* const* src, const int* src_stride)
+{
+    const int channels = st.nchans;
+    double* dst[kMaxChans];
+    for (int ch = 0; ch < channels; ++ch) dst[ch] = st.filtbuf[ch];
+    if (!st.hpfon) {
+        for (int ch = 0; ch < channels; ++ch) sclsamps(src[ch], src_stride[ch], dst[ch], 1, kBlockSamples, kInputGain);
+        return;
+    }
+    // y := g x - s; s := s + k y.
+    double* state[kMaxChans];
+    for (int ch = 0; ch < channels; ++ch) state[ch] = &st.hpfval[ch];
+    with_pairs(channels, [&](auto pairs) {
+        constexpr int P = decltype(pairs)::value;
+        Lanes s[P];
+        for (int p = 0; p < P; ++p) s[p] = load_pair(state, p, 0, channels);
+        in_pairs<P>(src, src_stride, dst, channels, kBlockSamples, [&](int p, Lanes x) {
+            const Lanes y = kInputGain * x - s[p];
+            s[p] = s[p] + kHpfCoef * y;
+            return y;
+        });
+        for (int p = 0; p < P; ++p) store_pair(state, p, 0, channels, s[p]);
+    });
 }
 
 void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain)
@@ -91,26 +151,28 @@ void biquad(const double* src, int src_stride, double* dst, int dst_stride, doub
 
 namespace {
 
-// Channels and sections fixed at compile time, so that the states can stay in registers and every
-// channel's and section's recurrence can run alongside the others.
+// Sections fixed at compile time, so that every pair's states stay together and every channel's and
+// section's recurrence can run alongside the others.
 template <int Sections>
 void biquad_channels(const double* const* src, double* const* dst, double* const* state, const double* coef,
                      int channels, int count)
 {
-    double s[kMaxChans][Sections][4];
-    for (int c = 0; c < channels; ++c)
-        for (int sec = 0; sec < Sections; ++sec)
-            for (int j = 0; j < 4; ++j) s[c][sec][j] = state[c][4 * sec + j];
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < channels; ++c) {
-            double x = src[c][i];
-            for (int sec = 0; sec < Sections; ++sec) x = biquad_step(x, s[c][sec], coef + 5 * sec);
-            dst[c][i] = x;
-        }
-    }
-    for (int c = 0; c < channels; ++c)
-        for (int sec = 0; sec < Sections; ++sec)
-            for (int j = 0; j < 4; ++j) state[c][4 * sec + j] = s[c][sec][j];
+    Lanes c[5 * Sections];
+    for (int j = 0; j < 5 * Sections; ++j) c[j] = Lanes{coef[j], coef[j]};
+    with_pairs(channels, [&](auto pairs) {
+        constexpr int P = decltype(pairs)::value;
+        Lanes s[P][Sections][4];
+        for (int p = 0; p < P; ++p)
+            for (int sec = 0; sec < Sections; ++sec)
+                for (int j = 0; j < 4; ++j) s[p][sec][j] = load_pair(state, p, 4 * sec + j, channels);
+        in_pairs<P>(src, nullptr, dst, channels, count, [&](int p, Lanes x) {
+            for (int sec = 0; sec < Sections; ++sec) x = biquad_step(x, s[p][sec], c + 5 * sec);
+            return x;
+        });
+        for (int p = 0; p < P; ++p)
+            for (int sec = 0; sec < Sections; ++sec)
+                for (int j = 0; j < 4; ++j) store_pair(state, p, 4 * sec + j, channels, s[p][sec][j]);
+    });
 }
 
 }  // namespace
@@ -118,6 +180,7 @@ void biquad_channels(const double* const* src, double* const* dst, double* const
 void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
                   int sections, int channels, int count)
 {
+    if (channels <= 0) return;
     switch (sections) {
     case 1: biquad_channels<1>(src, dst, state, coef, channels, count); break;
     case 2: biquad_channels<2>(src, dst, state, coef, channels, count); break;

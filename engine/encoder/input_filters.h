@@ -11,10 +11,9 @@ namespace ossra::enc {
 extern const double lfecoef[4][5];       // LFE low-pass (about 130 Hz at 48 kHz)
 extern const double bwlpfcoef[16][15];   // bandwidth low-pass, row = audbwcod - 3, three sections
 
-// Input scaling (0.49975) with or without the DC high-pass, one block of coded channel ch into dst.
-void hpf(EncoderState& st, const double* src, int src_stride, double* dst, int ch);
-void hpfsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain, double coef,
-              double* state);
+// Input scaling (0.49975) with or without the DC high-pass, one block of every coded channel ch from src[ch]
+// (every src_stride[ch]-th value) into filtbuf[ch]; the channels' recurrences run side by side.
+void hpf(EncoderState& st, const double* const* src, const int* src_stride);
 void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain);
 
 // Delay and low-pass of the block of every coded channel, in place on filtbuf.
@@ -27,15 +26,17 @@ void chan_delay(EncoderState& st, double* buf, int ch);
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count);
 
-// The same cascade over several channels at once (same coefficients, unit strides): channel c reads
-// src[c] and writes dst[c] with its own state; the channels' recurrences overlap in the processor.
+// The same cascade over up to six channels at once (same coefficients, unit strides): channel c reads
+// src[c] and writes dst[c] with its own state, two channels to a register; the result is biquad's for each.
 void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
                   int sections, int channels, int count);
 
 // One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
-inline double biquad_step(double x, double* s, const double* c)
+// T is a double, or Lanes for two channels at once (each coefficient then in both lanes).
+template <class T>
+inline T biquad_step(T x, T* s, const T* c)
 {
-    const double y = 2 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2 * (s[2] * c[3]) + s[3] * c[4];
+    const T y = 2.0 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2.0 * (s[2] * c[3]) + s[3] * c[4];
     s[3] = s[2];
     s[2] = x;
     s[1] = s[0];

@@ -12,12 +12,15 @@ using namespace ossra::enc::test;
 
 namespace {
 
-// Runs the input through the input stage as coded channel ch; returns everything it put out.
+// Runs the input through the input stage (as every coded channel); returns what coded channel ch put out.
 std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double>& input)
 {
     std::vector<double> out;
     for (size_t b = 0; b * kBlockSamples < input.size(); ++b) {
-        hpf(st, input.data() + b * kBlockSamples, 1, st.filtbuf[ch], ch);
+        const double* src[kMaxChans];
+        const int stride[kMaxChans] = {1, 1, 1, 1, 1, 1};
+        for (auto& s : src) s = input.data() + b * kBlockSamples;
+        hpf(st, src, stride);
         lpf(st);
         out.insert(out.end(), st.filtbuf[ch], st.filtbuf[ch] + kBlockSamples);
     }
@@ -106,6 +109,36 @@ TEST(InputFilters, LfeLowPass)
     while (cascade_gain(&lfecoef[0][0], 4, f3) > 0.961 * std::sqrt(0.5)) f3 += 1e-6;
     EXPECT_NEAR(f3, 0.0027, 0.0002);
     EXPECT_LT(gain_db(cascade_gain(&lfecoef[0][0], 4, 0.01)), -30);  // 480 Hz at 48 kHz
+}
+
+TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone)
+{
+    // Every channel count and section count the engine runs together, in place as the low-pass does: each
+    // channel bit for bit what the plain cascade gives it, its state included.
+    const double* coef = bwlpfcoef[7];
+    for (int sections = 1; sections <= 4; ++sections) {
+        for (int channels = 1; channels <= kMaxChans; ++channels) {
+            SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(sections) + " sections");
+            std::vector<std::vector<double>> together(channels), alone(channels);
+            std::vector<std::vector<double>> state(channels, std::vector<double>(16)), alone_state = state;
+            double* bufs[kMaxChans];
+            double* states[kMaxChans];
+            for (int c = 0; c < channels; ++c) {
+                together[c].resize(kBlockSamples);
+                fill_noise(together[c], 0.5, 40 + c);
+                alone[c] = together[c];
+                for (int j = 0; j < 16; ++j) state[c][j] = alone_state[c][j] = 0.01 * (c + 1) * (j % 5 - 2);
+                bufs[c] = together[c].data();
+                states[c] = state[c].data();
+            }
+            biquad_multi(bufs, bufs, states, coef, sections, channels, kBlockSamples);
+            for (int c = 0; c < channels; ++c) {
+                biquad(alone[c].data(), 1, alone[c].data(), 1, alone_state[c].data(), coef, sections, kBlockSamples);
+                ASSERT_EQ(together[c], alone[c]) << "channel " << c;
+                ASSERT_EQ(state[c], alone_state[c]) << "channel " << c;
+            }
+        }
+    }
 }
 
 TEST(InputFilters, SectionRecurrences)
