@@ -46,14 +46,16 @@ int DSPnormalize(double* value, int limit);
 inline int DSPnorm(double x, int limit)
 {
     // A fraction's doublings are its binary exponent: read it instead of doubling up to `limit` times (the
-    // exponent stages ask this of every coefficient). Zero, whole numbers and subnormals take the loop.
+    // exponent stages ask this of every coefficient), without a branch on the sign. Zero, subnormals, -1 and
+    // anything beyond take the loop.
     const uint64_t bits = std::bit_cast<uint64_t>(x);
-    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
-    const bool fraction = (x > 0.0 && x < 1.0) || (x < 0.0 && x >= -1.0);
-    if (!fraction || biased == 0) return DSPnormalize(&x, limit);
-    int n = 1022 - biased;                                  // doublings of |x| into [0.5, 1)
-    if (x < 0.0 && (bits & 0xFFFFFFFFFFFFFull) == 0) ++n;  // -2^-k ends at -1, one doubling past -0.5
-    return n < limit ? n : (limit > 0 ? limit : 0);
+    const unsigned biased = static_cast<unsigned>(bits >> 52 & 0x7FF);
+    if (biased - 1 < 1022) {  // 0 < |x| < 1
+        // A negative power of two ends at -1, one doubling past -0.5.
+        const int n = 1022 - static_cast<int>(biased) + static_cast<int>((bits >> 63) & ((bits << 12) == 0));
+        return n < limit ? n : (limit > 0 ? limit : 0);
+    }
+    return DSPnormalize(&x, limit);
 }
 
 // Log value of a fraction; kFracMax for 0 or anything that needs all 48 doublings.
