@@ -25,39 +25,29 @@ const double lfecoef[4][5] = {
 
 namespace {
 
-// Runs `step` over `count` samples of up to six channels, two to a register: pair p holds channels 2p and
-// 2p + 1 in its lanes; an odd last channel fills both lanes of its pair, and only lane 0 is written back.
-// step(p, x) takes pair p's input and returns its output, keeping the pair's state itself.
-template <int Pairs, class Step>
-inline void in_pairs(const double* const* src, const int* src_stride, double* const* dst, int channels, int count,
-                     Step step)
-{
-    const double* in[2 * Pairs];
-    int stride[2 * Pairs];
-    for (int c = 0; c < 2 * Pairs; ++c) {
-        const int from = c < channels ? c : channels - 1;
-        in[c] = src[from];
-        stride[c] = src_stride ? src_stride[from] : 1;
-    }
-    for (int i = 0; i < count; ++i) {
-        for (int p = 0; p < Pairs; ++p) {
-            const Lanes y = step(p, Lanes{in[2 * p][i * stride[2 * p]], in[2 * p + 1][i * stride[2 * p + 1]]});
-            dst[2 * p][i] = y[0];
-            if (2 * p + 1 < channels) dst[2 * p + 1][i] = y[1];
+// Up to six channels two to a register: pair p holds channels 2p and 2p + 1 in its lanes; an odd last channel
+// fills both lanes of its pair, and only lane 0 is written back.
+struct ChannelPairs {
+    const double* in[kMaxChans];
+    int stride[kMaxChans];
+    double* const* out;
+    int channels;
+
+    ChannelPairs(const double* const* src, const int* src_stride, double* const* dst, int count) : out(dst), channels(count)
+    {
+        for (int c = 0; c < kMaxChans; ++c) {
+            const int from = c < channels ? c : channels - 1;
+            in[c] = src[from];
+            stride[c] = src_stride ? src_stride[from] : 1;
         }
     }
-}
-
-// Calls f with the number of channel pairs (1 to 3) as a compile-time constant.
-template <class F>
-void with_pairs(int channels, F f)
-{
-    switch ((channels + 1) / 2) {
-    case 1: f(std::integral_constant<int, 1>{}); break;
-    case 2: f(std::integral_constant<int, 2>{}); break;
-    default: f(std::integral_constant<int, 3>{}); break;
+    Lanes read(int p, int n) const { return Lanes{in[2 * p][n * stride[2 * p]], in[2 * p + 1][n * stride[2 * p + 1]]}; }
+    void write(int p, int n, Lanes y) const
+    {
+        out[2 * p][n] = y[0];
+        if (2 * p + 1 < channels) out[2 * p + 1][n] = y[1];
     }
-}
+};
 
 // Value j of the states of the channels of pair p, and back.
 Lanes load_pair(double* const* state, int p, int j, int channels)
@@ -69,6 +59,17 @@ void store_pair(double* const* state, int p, int j, int channels, Lanes v)
 {
     state[2 * p][j] = v[0];
     if (2 * p + 1 < channels) state[2 * p + 1][j] = v[1];
+}
+
+// Calls f with the number of channel pairs (1 to 3) as a compile-time constant.
+template <class F>
+void with_pairs(int channels, F f)
+{
+    switch ((channels + 1) / 2) {
+    case 1: f(std::integral_constant<int, 1>{}); break;
+    case 2: f(std::integral_constant<int, 2>{}); break;
+    default: f(std::integral_constant<int, 3>{}); break;
+    }
 }
 
 }  // namespace
@@ -85,15 +86,19 @@ void hpf(EncoderState& st, const double* const* src, const int* src_stride)
     // y := g x - s; s := s + k y.
     double* state[kMaxChans];
     for (int ch = 0; ch < channels; ++ch) state[ch] = &st.hpfval[ch];
+    const ChannelPairs io(src, src_stride, dst, channels);
     with_pairs(channels, [&](auto pairs) {
         constexpr int P = decltype(pairs)::value;
         Lanes s[P];
         for (int p = 0; p < P; ++p) s[p] = load_pair(state, p, 0, channels);
-        in_pairs<P>(src, src_stride, dst, channels, kBlockSamples, [&](int p, Lanes x) {
-            const Lanes y = kInputGain * x - s[p];
-            s[p] = s[p] + kHpfCoef * y;
-            return y;
-        });
+        for (int n = 0; n < kBlockSamples; ++n) {
+#pragma GCC unroll 3
+            for (int p = 0; p < P; ++p) {
+                const Lanes y = kInputGain * io.read(p, n) - s[p];
+                s[p] = s[p] + kHpfCoef * y;
+                io.write(p, n, y);
+            }
+        }
         for (int p = 0; p < P; ++p) store_pair(state, p, 0, channels, s[p]);
     });
 }
@@ -116,8 +121,9 @@ void lpf(EncoderState& st)
         biquad_multi(bufs, bufs, states, bwlpfcoef[st.audbwcod - 3], 3, st.nfchans, kBlockSamples);
     }
     if (st.lfeon && st.lfelpfon) {
-        double* lfe = st.filtbuf[st.nfchans];
-        biquad(lfe, 1, lfe, 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
+        double* lfe[1] = {st.filtbuf[st.nfchans]};
+        double* state[1] = {st.lfeval};
+        biquad_multi(lfe, lfe, state, &lfecoef[0][0], 4, 1, kBlockSamples);
     }
 }
 
@@ -151,27 +157,71 @@ void biquad(const double* src, int src_stride, double* dst, int dst_stride, doub
 
 namespace {
 
-// Sections fixed at compile time, so that every pair's states stay together and every channel's and
-// section's recurrence can run alongside the others.
+// The section recurrence on two channels at once, its states in registers: the outputs y1, y2 and inputs x1,
+// x2 of the last two samples. y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, as biquad_step sums it;
+// c[0] holds -a1/2 (y1 (-a1/2) is exactly -y1 a1/2). The result goes where y2 and x where x2 was: the
+// registers of the newer and the older sample swap roles from one sample to the next instead of moving.
+struct SectionLanes {
+    Lanes c[5];
+    Lanes newer_y, older_y, newer_x, older_x;
+};
+
+template <int P, int Sections>
+inline void cascade_sample(const ChannelPairs& io, int n, SectionLanes (&sec)[P][Sections], bool odd)
+{
+#pragma GCC unroll 3
+    for (int p = 0; p < P; ++p) {
+        Lanes x = io.read(p, n);
+#pragma GCC unroll 4
+        for (int k = 0; k < Sections; ++k) {
+            SectionLanes& q = sec[p][k];
+            Lanes& y1 = odd ? q.older_y : q.newer_y;
+            Lanes& y2 = odd ? q.newer_y : q.older_y;
+            Lanes& x1 = odd ? q.older_x : q.newer_x;
+            Lanes& x2 = odd ? q.newer_x : q.older_x;
+            const Lanes y = 2.0 * (y1 * q.c[0]) - y2 * q.c[1] + x * q.c[2] + 2.0 * (x1 * q.c[3]) + x2 * q.c[4];
+            x2 = x;
+            y2 = y;
+            x = y;
+        }
+        io.write(p, n, x);
+    }
+}
+
+// Sections and pairs fixed at compile time, so that every pair's and section's recurrence can run alongside
+// the others. Needs an even count.
 template <int Sections>
 void biquad_channels(const double* const* src, double* const* dst, double* const* state, const double* coef,
                      int channels, int count)
 {
-    Lanes c[5 * Sections];
-    for (int j = 0; j < 5 * Sections; ++j) c[j] = Lanes{coef[j], coef[j]};
+    const ChannelPairs io(src, nullptr, dst, channels);
     with_pairs(channels, [&](auto pairs) {
         constexpr int P = decltype(pairs)::value;
-        Lanes s[P][Sections][4];
-        for (int p = 0; p < P; ++p)
-            for (int sec = 0; sec < Sections; ++sec)
-                for (int j = 0; j < 4; ++j) s[p][sec][j] = load_pair(state, p, 4 * sec + j, channels);
-        in_pairs<P>(src, nullptr, dst, channels, count, [&](int p, Lanes x) {
-            for (int sec = 0; sec < Sections; ++sec) x = biquad_step(x, s[p][sec], c + 5 * sec);
-            return x;
-        });
-        for (int p = 0; p < P; ++p)
-            for (int sec = 0; sec < Sections; ++sec)
-                for (int j = 0; j < 4; ++j) store_pair(state, p, 4 * sec + j, channels, s[p][sec][j]);
+        SectionLanes sec[P][Sections];
+        for (int p = 0; p < P; ++p) {
+            for (int k = 0; k < Sections; ++k) {
+                SectionLanes& q = sec[p][k];
+                for (int j = 0; j < 5; ++j) q.c[j] = Lanes{coef[5 * k + j], coef[5 * k + j]};
+                q.c[0] = -q.c[0];
+                q.newer_y = load_pair(state, p, 4 * k, channels);
+                q.older_y = load_pair(state, p, 4 * k + 1, channels);
+                q.newer_x = load_pair(state, p, 4 * k + 2, channels);
+                q.older_x = load_pair(state, p, 4 * k + 3, channels);
+            }
+        }
+        for (int n = 0; n < count; n += 2) {
+            cascade_sample(io, n, sec, false);
+            cascade_sample(io, n + 1, sec, true);
+        }
+        for (int p = 0; p < P; ++p) {
+            for (int k = 0; k < Sections; ++k) {
+                const SectionLanes& q = sec[p][k];
+                store_pair(state, p, 4 * k, channels, q.newer_y);
+                store_pair(state, p, 4 * k + 1, channels, q.older_y);
+                store_pair(state, p, 4 * k + 2, channels, q.newer_x);
+                store_pair(state, p, 4 * k + 3, channels, q.older_x);
+            }
+        }
     });
 }
 
@@ -181,10 +231,11 @@ void biquad_multi(const double* const* src, double* const* dst, double* const* s
                   int sections, int channels, int count)
 {
     if (channels <= 0) return;
-    switch (sections) {
+    switch (count % 2 ? 0 : sections) {
     case 1: biquad_channels<1>(src, dst, state, coef, channels, count); break;
     case 2: biquad_channels<2>(src, dst, state, coef, channels, count); break;
     case 3: biquad_channels<3>(src, dst, state, coef, channels, count); break;
+    case 4: biquad_channels<4>(src, dst, state, coef, channels, count); break;
     default:
         for (int c = 0; c < channels; ++c) biquad(src[c], 1, dst[c], 1, state[c], coef, sections, count);
         break;

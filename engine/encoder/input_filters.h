@@ -32,11 +32,9 @@ void biquad_multi(const double* const* src, double* const* dst, double* const* s
                   int sections, int channels, int count);
 
 // One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
-// T is a double, or Lanes for two channels at once (each coefficient then in both lanes).
-template <class T>
-inline T biquad_step(T x, T* s, const T* c)
+inline double biquad_step(double x, double* s, const double* c)
 {
-    const T y = 2.0 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2.0 * (s[2] * c[3]) + s[3] * c[4];
+    const double y = 2 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2 * (s[2] * c[3]) + s[3] * c[4];
     s[3] = s[2];
     s[2] = x;
     s[1] = s[0];
