@@ -8,23 +8,6 @@ namespace ossra::enc {
 
 namespace {
 
-// Twiddle of group g, w(g) = exp(-j pi r(g)) with r(g) the bit-reversed fraction of g, read once from
-// brcostab: for even g, f = table[g] and h = -table[g+1]; for odd g, f = table[g] and h = table[g-1];
-// w = -f + j h. Every stage's group g takes the same w(g).
-struct Twiddles {
-    double w[kMaxFftPoints / 2][2];
-};
-
-const Twiddles kTwiddles = [] {
-    Twiddles t{};
-    for (int g = 0; g < kMaxFftPoints / 2; ++g) {
-        const double h = (g & 1) == 0 ? -brcostab[g + 1] : brcostab[g - 1];
-        t.w[g][0] = -brcostab[g];
-        t.w[g][1] = h;
-    }
-    return t;
-}();
-
 // One complex value (re, im) per register. y w = (yr wr - yi wi, yr wi + yi wr) is formed as
 // (yr wr + yi (-wi), yi wr + yr wi): the same products and sums, so the same bits.
 struct Rotation {
@@ -32,10 +15,29 @@ struct Rotation {
     __m128d im_pm;  // (-wi, wi)
 };
 
-inline Rotation rotation(const double* w, bool conjugate)
+// Twiddle of group g, w(g) = exp(-j pi r(g)) with r(g) the bit-reversed fraction of g, read once from
+// brcostab: for even g, f = table[g] and h = -table[g+1]; for odd g, f = table[g] and h = table[g-1];
+// w = -f + j h. Every stage's group g takes the same w(g).
+struct Twiddles {
+    Rotation w[kMaxFftPoints / 2];
+};
+
+const Twiddles kTwiddles = [] {
+    Twiddles t{};
+    for (int g = 0; g < kMaxFftPoints / 2; ++g) {
+        const double wr = -brcostab[g];
+        const double wi = (g & 1) == 0 ? -brcostab[g + 1] : brcostab[g - 1];
+        t.w[g] = {_mm_set1_pd(wr), _mm_set_pd(wi, -wi)};
+    }
+    return t;
+}();
+
+// w(g), or its conjugate for the inverse transform.
+template <bool Conjugate>
+inline Rotation rotation(int g)
 {
-    const double wi = conjugate ? -w[1] : w[1];
-    return {_mm_set1_pd(w[0]), _mm_set_pd(wi, -wi)};
+    const Rotation& r = kTwiddles.w[g];
+    return Conjugate ? Rotation{r.re, _mm_xor_pd(r.im_pm, _mm_set1_pd(-0.0))} : r;
 }
 
 inline __m128d rotate(__m128d y, const Rotation& r)
@@ -43,22 +45,62 @@ inline __m128d rotate(__m128d y, const Rotation& r)
     return _mm_add_pd(_mm_mul_pd(y, r.re), _mm_mul_pd(_mm_shuffle_pd(y, y, 1), r.im_pm));
 }
 
-// The butterflies of every stage: forward, x' = (x + y w)/2 and y' = (x - y w)/2; inverse, with the
-// conjugate twiddle and no halving, x' = x + y w and y' = 2x - x'.
+// One butterfly: forward, x' = (x + y w)/2 and y' = (x - y w)/2; inverse, with the conjugate twiddle and no
+// halving, x' = x + y w and y' = 2x - x'.
 template <bool Inverse>
-inline void butterflies(double* x, double* y, int half, const Rotation& r)
+inline void butterfly(__m128d& x, __m128d& y, const Rotation& r)
 {
-    const __m128d k = _mm_set1_pd(Inverse ? 2.0 : 0.5);
-    for (int i = 0; i < half; ++i) {
-        const __m128d xv = _mm_loadu_pd(x + 2 * i);
-        const __m128d yw = rotate(_mm_loadu_pd(y + 2 * i), r);
-        if (Inverse) {
-            const __m128d sum = _mm_add_pd(xv, yw);
-            _mm_storeu_pd(x + 2 * i, sum);
-            _mm_storeu_pd(y + 2 * i, _mm_sub_pd(_mm_mul_pd(k, xv), sum));
-        } else {
-            _mm_storeu_pd(x + 2 * i, _mm_mul_pd(_mm_add_pd(xv, yw), k));
-            _mm_storeu_pd(y + 2 * i, _mm_mul_pd(_mm_sub_pd(xv, yw), k));
+    const __m128d yw = rotate(y, r);
+    if (Inverse) {
+        const __m128d sum = _mm_add_pd(x, yw);
+        y = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(2.0), x), sum);
+        x = sum;
+    } else {
+        const __m128d half = _mm_set1_pd(0.5);
+        y = _mm_mul_pd(_mm_sub_pd(x, yw), half);
+        x = _mm_mul_pd(_mm_add_pd(x, yw), half);
+    }
+}
+
+// One stage: `groups` groups of 2 `half` values, group g with twiddle w(g).
+template <bool Inverse>
+void stage(double* data, int groups, int half)
+{
+    for (int g = 0; g < groups; ++g, data += 4 * half) {
+        const Rotation r = rotation<Inverse>(g);
+        for (int i = 0; i < half; ++i) {
+            __m128d x = _mm_loadu_pd(data + 2 * i), y = _mm_loadu_pd(data + 2 * (i + half));
+            butterfly<Inverse>(x, y, r);
+            _mm_storeu_pd(data + 2 * i, x);
+            _mm_storeu_pd(data + 2 * (i + half), y);
+        }
+    }
+}
+
+// Two stages in one pass: group g of the first (w(g)) covers groups 2g and 2g + 1 of the second (w(2g),
+// w(2g + 1)), so each value is loaded and stored once for both.
+template <bool Inverse>
+void two_stages(double* data, int groups, int half)
+{
+    const int quarter = half / 2;
+    for (int g = 0; g < groups; ++g, data += 4 * half) {
+        const Rotation r = rotation<Inverse>(g);
+        const Rotation r_low = rotation<Inverse>(2 * g);
+        const Rotation r_high = rotation<Inverse>(2 * g + 1);
+        for (int i = 0; i < quarter; ++i) {
+            double* pa = data + 2 * i;
+            double* pb = pa + 2 * quarter;
+            double* pc = pa + 2 * half;
+            double* pd = pc + 2 * quarter;
+            __m128d a = _mm_loadu_pd(pa), b = _mm_loadu_pd(pb), c = _mm_loadu_pd(pc), d = _mm_loadu_pd(pd);
+            butterfly<Inverse>(a, c, r);
+            butterfly<Inverse>(b, d, r);
+            butterfly<Inverse>(a, b, r_low);
+            butterfly<Inverse>(c, d, r_high);
+            _mm_storeu_pd(pa, a);
+            _mm_storeu_pd(pb, b);
+            _mm_storeu_pd(pc, c);
+            _mm_storeu_pd(pd, d);
         }
     }
 }
@@ -67,11 +109,9 @@ template <bool Inverse>
 void fft_stages(double* data, int n)
 {
     if (n > kMaxFftPoints) return;
-    for (int groups = 1, half = n / 2; half >= 1; groups *= 2, half /= 2) {
-        double* x = data;
-        for (int g = 0; g < groups; ++g, x += 4 * half)
-            butterflies<Inverse>(x, x + 2 * half, half, rotation(kTwiddles.w[g], Inverse));
-    }
+    int groups = 1, half = n / 2;
+    for (; half >= 2; groups *= 4, half /= 4) two_stages<Inverse>(data, groups, half);
+    if (half == 1) stage<Inverse>(data, groups, 1);
 }
 
 }  // namespace
