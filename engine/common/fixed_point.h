@@ -97,6 +97,22 @@ inline double DSPmeansq(const double* values, int stride, int count)
     return sum / count;
 }
 
+// DSPmeansq of each of `rows` contiguous rows (at most 12), out[r] for rows[r]: the same sums, in the same
+// order, two rows to a register so that the rows' sums run alongside each other.
+inline void DSPmeansq_rows(const double* const* rows, int nrows, int count, double* out)
+{
+    constexpr int kMaxPairs = 6;
+    Lanes sum[kMaxPairs] = {};
+    const int pairs = (nrows + 1) / 2;
+    for (int i = 0; i < count; ++i) {
+        for (int p = 0; p < pairs; ++p) {
+            const Lanes v = {rows[2 * p][i], rows[2 * p + 1 < nrows ? 2 * p + 1 : 2 * p][i]};
+            sum[p] += v * v;
+        }
+    }
+    for (int r = 0; r < nrows; ++r) out[r] = sum[r / 2][r % 2] / count;
+}
+
 // sqrt(a / b) truncated to 23 fractional bits (at most 1 - 2^-23). Requires a >= 0 and b > 0.
 double DSPsqrtdiv(double a, double b);
 

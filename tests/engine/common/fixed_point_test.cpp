@@ -92,6 +92,21 @@ TEST(FixedPoint, MaxAbsAndMeanSquare)
     EXPECT_EQ(DSPmeansq(strided, 2, 2), 0.25);
 }
 
+TEST(FixedPoint, MeanSquareOfRowsIsEachRowsOwn)
+{
+    std::vector<std::vector<double>> data(11, std::vector<double>(256));
+    const double* rows[11];
+    for (int r = 0; r < 11; ++r) {
+        for (int i = 0; i < 256; ++i) data[r][i] = std::sin(0.37 * (r + 1) * i) / (r + 1);
+        rows[r] = data[r].data();
+    }
+    for (int nrows = 1; nrows <= 11; ++nrows) {
+        double out[11];
+        DSPmeansq_rows(rows, nrows, 256, out);
+        for (int r = 0; r < nrows; ++r) ASSERT_EQ(out[r], DSPmeansq(rows[r], 1, 256)) << nrows << " rows, row " << r;
+    }
+}
+
 TEST(FixedPoint, MaxAbsFindsThePeakAtEveryPositionAndLength)
 {
     // The peak at each position of runs of every length up to 9 and of the engine's 64 and 256.
