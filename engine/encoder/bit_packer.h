@@ -24,6 +24,45 @@ void pack_zeros(EncoderState& st, int bits);
 // Bits packed since pack_start.
 int pack_position(const EncoderState& st);
 
+// The packer's position in locals for a run of fields (a block's mantissas): taken from the state, advanced
+// field by field as the packer does, and given back.
+class PackRun {
+public:
+    explicit PackRun(EncoderState& st)
+        : ptr_(st.pkptr), end_(st.pkbuf + kMaxFrameWords), data_(st.pkdata), bits_(st.pkbitptr)
+    {
+    }
+
+    // `field` holds the value in its `width` (0-16) most significant bits, the rest zero.
+    void put(uint32_t field, int width)
+    {
+        data_ = static_cast<uint16_t>(data_ | field >> bits_);
+        bits_ += width;
+        if (bits_ < 16) return;
+        if (ptr_ < end_)
+            *ptr_++ = data_;
+        else
+            overflow_ = true;  // never past the buffer, whatever the counts say
+        bits_ -= 16;
+        data_ = static_cast<uint16_t>(field << (width - bits_));  // the bits that did not fit
+    }
+
+    void save(EncoderState& st) const
+    {
+        st.pkptr = ptr_;
+        st.pkdata = data_;
+        st.pkbitptr = static_cast<int16_t>(bits_);
+        if (overflow_) st.pkerror = 1;
+    }
+
+private:
+    uint16_t* ptr_;
+    const uint16_t* end_;
+    uint16_t data_;
+    int bits_;
+    bool overflow_ = false;
+};
+
 // Records a failed count check: the frame is refused instead of written.
 inline void pack_check(EncoderState& st, bool ok)
 {

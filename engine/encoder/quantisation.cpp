@@ -122,22 +122,28 @@ void qntz(EncoderState& st, int blk)
 
 void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin)
 {
+    // Members of the open 3-, 5- and 11-level groups; a group's code goes out with its first member. Kept in
+    // registers and chosen without branches: the pointers of neighbouring bins follow no pattern.
+    int open3 = st.count3, open5 = st.count5, open11 = st.count11;
+    PackRun run(st);
     for (int bin = startbin; bin < endbin; ++bin) {
         const int bap = baps[bin];
-        if (bap == 0) continue;
-        if (bap >= common::kBaps) {
+        if (bap < 0 || bap >= common::kBaps) {
             pack_check(st, false);
             continue;
         }
-        if (bap == 1 || bap == 2 || bap == 4) {
-            const int members = kSymmetric[bap].members;
-            int16_t& count = bap == 1 ? st.count3 : bap == 2 ? st.count5 : st.count11;
-            if (count == 0) bitpac_lj(st, codes[bin], qntztab[bap]);
-            if (++count == members) count = 0;
-            continue;
-        }
-        bitpac_lj(st, codes[bin], qntztab[bap]);
+        const bool in3 = bap == 1, in5 = bap == 2, in11 = bap == 4;
+        const int before = in3 ? open3 : in5 ? open5 : in11 ? open11 : 0;
+        const int width = before == 0 ? qntztab[bap] : 0;
+        open3 = in3 ? (open3 + 1) % kSymmetric[1].members : open3;
+        open5 = in5 ? (open5 + 1) % kSymmetric[2].members : open5;
+        open11 = in11 ? (open11 + 1) % kSymmetric[4].members : open11;
+        run.put(static_cast<uint16_t>(codes[bin]) & msktbl(width), width);
     }
+    run.save(st);
+    st.count3 = static_cast<int16_t>(open3);
+    st.count5 = static_cast<int16_t>(open5);
+    st.count11 = static_cast<int16_t>(open11);
 }
 
 bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups)
