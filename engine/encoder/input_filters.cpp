@@ -1,5 +1,6 @@
 #include "engine/encoder/input_filters.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/common/fixed_point.h"
@@ -127,22 +128,35 @@ void lpf(EncoderState& st)
     }
 }
 
+namespace {
+
+// Sample i of the 256 goes to (or comes from) ring position at - i, wrapping from -1 to the ring's end: at
+// most two runs, each in reverse order. Returns the position after the last sample.
+int ring_write(double* ring, int at, const double* buf)
+{
+    const int first = std::min(kBlockSamples, at + 1);
+    std::reverse_copy(buf, buf + first, ring + at + 1 - first);
+    std::reverse_copy(buf + first, buf + kBlockSamples, ring + kDelayRing - (kBlockSamples - first));
+    return at - kBlockSamples < 0 ? at - kBlockSamples + kDelayRing : at - kBlockSamples;
+}
+
+int ring_read(const double* ring, int at, double* buf)
+{
+    const int first = std::min(kBlockSamples, at + 1);
+    std::reverse_copy(ring + at + 1 - first, ring + at + 1, buf);
+    std::reverse_copy(ring + kDelayRing - (kBlockSamples - first), ring + kDelayRing, buf + first);
+    return at - kBlockSamples < 0 ? at - kBlockSamples + kDelayRing : at - kBlockSamples;
+}
+
+}  // namespace
+
 void chan_delay(EncoderState& st, double* buf, int ch)
 {
+    // Written from the write position downwards, then read from the read position downwards.
     const int slot = chantab[st.acmod][ch];
     double* ring = st.chan_dly_buf[slot];
-    int in = st.dly_in_ptr[slot];
-    for (int i = 0; i < kBlockSamples; ++i) {
-        ring[in] = buf[i];
-        if (--in < 0) in = kDelayRing - 1;
-    }
-    int out = st.dly_out_ptr[slot];
-    for (int i = 0; i < kBlockSamples; ++i) {
-        buf[i] = ring[out];
-        if (--out < 0) out = kDelayRing - 1;
-    }
-    st.dly_in_ptr[slot] = static_cast<int16_t>(in);
-    st.dly_out_ptr[slot] = static_cast<int16_t>(out);
+    st.dly_in_ptr[slot] = static_cast<int16_t>(ring_write(ring, st.dly_in_ptr[slot], buf));
+    st.dly_out_ptr[slot] = static_cast<int16_t>(ring_read(ring, st.dly_out_ptr[slot], buf));
 }
 
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
