@@ -161,6 +161,7 @@ int main(int argc, char** argv)
     const int16_t modifiers[enc::kSlots] = {};
     const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};  // original stream; dialnorm 31
     uint16_t words[1920];  // the largest frame: 640 kbit/s at 32 kHz
+    uint8_t bytes[2 * 1920];
 
     enc::ENC_PARAM_LIST list{};
     list.count = 18;
@@ -179,10 +180,11 @@ int main(int argc, char** argv)
     for (;;) {
         const sf_count_t got = sf_readf_double(in, interleaved.data(), kFrame);
         if (got <= 0) break;
-        std::fill(planar.begin(), planar.end(), 0.0);
-        for (sf_count_t k = 0; k < got; ++k)
-            for (size_t c = 0; c < slots.size(); ++c)
-                planar[static_cast<size_t>(slots[c]) * kFrame + k] = interleaved[k * info.channels + c];
+        for (size_t c = 0; c < slots.size(); ++c) {
+            double* dst = &planar[static_cast<size_t>(slots[c]) * kFrame];
+            for (sf_count_t k = 0; k < got; ++k) dst[k] = interleaved[k * info.channels + c];
+            std::fill(dst + got, dst + kFrame, 0.0);  // a short last frame ends in silence
+        }
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
         list.frmsizeword = static_cast<uint16_t>((2 * rate + pad) << 8);
 
@@ -199,9 +201,10 @@ int main(int argc, char** argv)
         ideal_words += int64_t{common::bitratetab[rate]} * 96000;
         actual_words += result->noutwords;
         for (int i = 0; i < result->noutwords; ++i) {
-            std::fputc(words[i] >> 8, out);
-            std::fputc(words[i] & 0xFF, out);
+            bytes[2 * i] = static_cast<uint8_t>(words[i] >> 8);
+            bytes[2 * i + 1] = static_cast<uint8_t>(words[i] & 0xFF);
         }
+        std::fwrite(bytes, 1, 2 * static_cast<size_t>(result->noutwords), out);
         ++frames;
     }
     sf_close(in);
