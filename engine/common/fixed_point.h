@@ -58,6 +58,25 @@ inline int DSPnorm(double x, int limit)
     return DSPnormalize(&x, limit);
 }
 
+// DSPnorm of both lanes of x, into out[0] and out[1], for 0 < limit <= 64: the doublings of fractions (|x| < 1, and
+// -1) come from the exponent bits of both lanes at once; a lane beyond takes DSPnorm.
+inline void DSPnorm2(Lanes x, int limit, int16_t* out)
+{
+    const __m128i bits = _mm_castpd_si128(x);
+    const __m128i biased = _mm_and_si128(_mm_srli_epi64(bits, 52), _mm_set1_epi64x(0x7FF));
+    // Both halves of the mantissa zero, and the sign: a negative power of two, one doubling past -0.5.
+    const __m128i zero32 = _mm_cmpeq_epi32(_mm_slli_epi64(bits, 12), _mm_setzero_si128());
+    const __m128i zero64 = _mm_and_si128(zero32, _mm_shuffle_epi32(zero32, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(bits, 31), _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128i extra = _mm_and_si128(_mm_and_si128(zero64, negative), _mm_set1_epi64x(1));
+    const __m128i n = _mm_add_epi64(_mm_sub_epi64(_mm_set1_epi64x(1022), biased), extra);
+    const int n0 = _mm_cvtsi128_si32(n), n1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(n, n));
+    const int b0 = _mm_cvtsi128_si32(biased), b1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(biased, biased));
+    // Zero and subnormals count past any limit, as the doubling loop does.
+    out[0] = static_cast<int16_t>(b0 < 1023 ? (n0 < limit ? n0 : limit) : DSPnorm(x[0], limit));
+    out[1] = static_cast<int16_t>(b1 < 1023 ? (n1 < limit ? n1 : limit) : DSPnorm(x[1], limit));
+}
+
 // Log value of a fraction; kFracMax for 0 or anything that needs all 48 doublings.
 double DSPlog(double x);
 

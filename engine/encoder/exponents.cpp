@@ -1,6 +1,7 @@
 #include "engine/encoder/exponents.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/bit_packer.h"
@@ -9,6 +10,8 @@
 namespace ossra::enc {
 
 using common::DSPnorm;
+using common::DSPnorm2;
+using common::Lanes;
 using common::kFracMax;
 
 namespace {
@@ -16,10 +19,26 @@ namespace {
 constexpr int kMaxExp = 24;
 constexpr int kMaxAbsExp = 15;  // four bits carry a channel's first exponent
 
-// Exponents of the complex magnitudes: half the doublings of the power.
+Lanes load2(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Exponents of the complex magnitudes: half the doublings of the power. Two bins at a time.
 void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, int count, int limit)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Lanes c = load2(cosine + i), s = load2(sine + i);
+        Lanes p = c * c + s * s;
+        p = p > kFracMax ? Lanes{kFracMax, kFracMax} : p;
+        DSPnorm2(p, limit, exponents + i);
+        exponents[i] = static_cast<int16_t>(exponents[i] >> 1);
+        exponents[i + 1] = static_cast<int16_t>(exponents[i + 1] >> 1);
+    }
+    for (; i < count; ++i) {
         double p = cosine[i] * cosine[i] + sine[i] * sine[i];
         if (p > kFracMax) p = kFracMax;
         exponents[i] = static_cast<int16_t>(DSPnorm(p, limit) >> 1);
@@ -36,7 +55,15 @@ void fold_min(int16_t* kept, const int16_t* reused, int first, int end)
 
 void calc_exps(double* coefficients, int16_t* exponents, int count, int limit)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        Lanes c = load2(coefficients + i);
+        c = c >= 1.0 ? Lanes{kFracMax, kFracMax} : c;
+        c = c < -1.0 ? Lanes{-1.0, -1.0} : c;
+        std::memcpy(coefficients + i, &c, sizeof c);
+        DSPnorm2(c, limit, exponents + i);
+    }
+    for (; i < count; ++i) {
         double& c = coefficients[i];
         if (c >= 1.0)
             c = kFracMax;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 using namespace ossra::common;
@@ -61,8 +62,27 @@ TEST(FixedPoint, NormCountsWhatNormalizeCounts)
                 for (int limit : {0, 1, 4, 23, 24, 25, 47, 48}) {
                     double v = x;
                     ASSERT_EQ(DSPnorm(x, limit), DSPnormalize(&v, limit)) << x << " limit " << limit;
+                    if (limit == 0) continue;
+                    int16_t pair[2];
+                    DSPnorm2(Lanes{x, -x}, limit, pair);
+                    ASSERT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
+                    ASSERT_EQ(pair[1], DSPnorm(-x, limit)) << -x << " limit " << limit;
                 }
             }
+        }
+    }
+}
+
+TEST(FixedPoint, NormOfTwoCountsWhatNormCountsAtTheEdges)
+{
+    const double cases[] = {0.0, -0.0, 1e-310, -1e-310, 1.0, -1.0, kFracMax, 1.5, -1.5, 3.0, -2.0, 1e300,
+                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double x : cases) {
+        for (int limit : {1, 24, 48}) {
+            int16_t pair[2];
+            DSPnorm2(Lanes{x, 0.25}, limit, pair);
+            EXPECT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
+            EXPECT_EQ(pair[1], DSPnorm(0.25, limit)) << x << " limit " << limit;
         }
     }
 }
