@@ -120,30 +120,65 @@ void qntz(EncoderState& st, int blk)
     }
 }
 
+namespace {
+
+// The packer's walk through the groups as a table: the state holds the members of the open 3-level (0-2),
+// 5-level (0-2) and 11-level (0-1) groups as open3 + 3 open5 + 9 open11; for each pointer and state, the bits
+// the bin writes (a group's code goes with its first member) and the next state.
+constexpr int kGroupStates = 18;
+
+struct PackStep {
+    uint8_t width;
+    uint8_t next;
+};
+
+const auto kPackSteps = [] {
+    struct {
+        PackStep step[common::kBaps][kGroupStates];
+    } t{};
+    for (int bap = 0; bap < common::kBaps; ++bap) {
+        for (int s = 0; s < kGroupStates; ++s) {
+            int open[3] = {s % 3, s / 3 % 3, s / 9};
+            const int group = bap == 1 ? 0 : bap == 2 ? 1 : bap == 4 ? 2 : -1;
+            int width = qntztab[bap];
+            if (group >= 0) {
+                if (open[group] != 0) width = 0;
+                open[group] = (open[group] + 1) % kSymmetric[bap].members;
+            }
+            t.step[bap][s] = {static_cast<uint8_t>(width), static_cast<uint8_t>(open[0] + 3 * open[1] + 9 * open[2])};
+        }
+    }
+    return t;
+}();
+
+}  // namespace
+
 void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin)
 {
-    // Members of the open 3-, 5- and 11-level groups; a group's code goes out with its first member. Kept in
-    // registers and chosen without branches: the pointers of neighbouring bins follow no pattern.
-    int open3 = st.count3, open5 = st.count5, open11 = st.count11;
+    int state = st.count3 + 3 * st.count5 + 9 * st.count11;
+    bool valid = true;
     PackRun run(st);
+    // A field is at most one word, and the word of the current position is stored after each.
+    const bool room = run.room() > endbin - startbin + 1;
     for (int bin = startbin; bin < endbin; ++bin) {
         const int bap = baps[bin];
         if (bap < 0 || bap >= common::kBaps) {
-            pack_check(st, false);
+            valid = false;
             continue;
         }
-        const bool in3 = bap == 1, in5 = bap == 2, in11 = bap == 4;
-        const int before = in3 ? open3 : in5 ? open5 : in11 ? open11 : 0;
-        const int width = before == 0 ? qntztab[bap] : 0;
-        open3 = in3 ? (open3 + 1) % kSymmetric[1].members : open3;
-        open5 = in5 ? (open5 + 1) % kSymmetric[2].members : open5;
-        open11 = in11 ? (open11 + 1) % kSymmetric[4].members : open11;
-        run.put(static_cast<uint16_t>(codes[bin]) & msktbl(width), width);
+        const PackStep step = kPackSteps.step[bap][state];
+        state = step.next;
+        const uint32_t field = static_cast<uint16_t>(codes[bin]) & msktbl(step.width);
+        if (room)
+            run.put_unchecked(field, step.width);
+        else
+            run.put(field, step.width);
     }
     run.save(st);
-    st.count3 = static_cast<int16_t>(open3);
-    st.count5 = static_cast<int16_t>(open5);
-    st.count11 = static_cast<int16_t>(open11);
+    pack_check(st, valid);
+    st.count3 = static_cast<int16_t>(state % 3);
+    st.count5 = static_cast<int16_t>(state / 3 % 3);
+    st.count11 = static_cast<int16_t>(state / 9);
 }
 
 bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups)
