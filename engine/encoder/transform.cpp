@@ -37,6 +37,45 @@ Lanes high2(Lanes v) { return __builtin_shufflevector(v, v, 1, 1); }
 
 }  // namespace
 
+// The twiddles c = zcos[i], s = zsin[i] as the register pairs each twiddle multiplies by.
+struct Twiddle {
+    Lanes pre_z, pre_swapped;    // (re, im) := (-re c + im s, im c + re s)
+    Lanes cos_z, cos_swapped;    // cosine: (-re s + im c, im s + re c)
+    Lanes sin_re, sin_im;        // sine: (re s - im c, re c + im s)
+};
+
+namespace {
+
+template <int N>
+struct TwiddleTable {
+    Twiddle t[N];
+};
+
+template <int N>
+TwiddleTable<N> twiddles(const double* zcos, const double* zsin)
+{
+    TwiddleTable<N> table;
+    for (int i = 0; i < N; ++i) {
+        const double c = zcos[i], s = zsin[i];
+        table.t[i] = {Lanes{-c, c}, Lanes{s, s}, Lanes{-s, s}, Lanes{c, c}, Lanes{s, c}, Lanes{-c, s}};
+    }
+    return table;
+}
+
+const TwiddleTable<128> kLong = twiddles<128>(zcos1, zsin1);
+const TwiddleTable<64> kShort = twiddles<64>(zcos2, zsin2);
+const Twiddle* const kLongTwiddles = kLong.t;
+const Twiddle* const kShortTwiddles = kShort.t;
+
+// Lane 0 goes to the even, lane 1 to the mirrored position of the post-twiddles.
+Lanes pre_twiddle(Lanes z, const Twiddle& t) { return z * t.pre_z + swap2(z) * t.pre_swapped; }
+
+Lanes cosine_twiddle(Lanes z, const Twiddle& t) { return z * t.cos_z + swap2(z) * t.cos_swapped; }
+
+Lanes sine_twiddle(Lanes z, const Twiddle& t) { return low2(z) * t.sin_re + high2(z) * t.sin_im; }
+
+}  // namespace
+
 void transform_block(EncoderState& st, int b, int ch)
 {
     const int blksw = ch < st.nfchans ? st.blksw[b][ch] : 0;
@@ -99,32 +138,25 @@ void windssub(const double* x, double* F, double* D, const double* w, int n)
 void dctsc(EncoderState& st, int blksw)
 {
     if (blksw)
-        calc_dct_bs(st.fftbuf, zcos2, zsin2, 64);
+        calc_dct_bs(st.fftbuf, kShortTwiddles, 64);
     else
-        calc_dct(st.fftbuf, zcos1, zsin1, 128);
+        calc_dct(st.fftbuf, kLongTwiddles, 128);
 }
 
-namespace {
-
-// (re, im) := (-re c + im s, im c + re s).
-Lanes pre_twiddle(Lanes z, double c, double s) { return z * Lanes{-c, c} + swap2(z) * Lanes{s, s}; }
-
-}  // namespace
-
-void calc_dct(double* buf, const double* zcos, const double* zsin, int n)
+void calc_dct(double* buf, const Twiddle* t, int n)
 {
-    for (int i = 0; i < n; ++i) store2(buf + 2 * i, pre_twiddle(load2(buf + 2 * i), zcos[i], zsin[i]));
+    for (int i = 0; i < n; ++i) store2(buf + 2 * i, pre_twiddle(load2(buf + 2 * i), t[i]));
 }
 
 // Two interleaved short transforms: element i and element n + i exchange their imaginary parts.
-void calc_dct_bs(double* buf, const double* zcos, const double* zsin, int n)
+void calc_dct_bs(double* buf, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
         double* a = buf + 2 * i;
         double* b = buf + 2 * (n + i);
         const Lanes av = load2(a), bv = load2(b);
-        store2(a, pre_twiddle(__builtin_shufflevector(av, bv, 0, 3), zcos[i], zsin[i]));
-        store2(b, pre_twiddle(__builtin_shufflevector(bv, av, 0, 3), zcos[i], zsin[i]));
+        store2(a, pre_twiddle(__builtin_shufflevector(av, bv, 0, 3), t[i]));
+        store2(b, pre_twiddle(__builtin_shufflevector(bv, av, 0, 3), t[i]));
     }
 }
 
@@ -158,9 +190,9 @@ void dctsc2(EncoderState& st, int blksw, int b, int ch)
 {
     double* out = coef_row(st, st.tc, b, ch);
     if (blksw)
-        calc_dct2_bs(st.fftbuf, out, zcos2, zsin2, 64);
+        calc_dct2_bs(st.fftbuf, out, kShortTwiddles, 64);
     else
-        calc_dct2(st.fftbuf, out, zcos1, zsin1, 128);
+        calc_dct2(st.fftbuf, out, kLongTwiddles, 128);
     keep_lfe(st, st.lfetc[b], ch);
 }
 
@@ -168,47 +200,37 @@ void dstsc2(EncoderState& st, int blksw, int b, int ch)
 {
     double* out = coef_row(st, st.tci, b, ch);
     if (blksw)
-        calc_dst2_bs(st.fftbuf, out, zcos2, zsin2, 64);
+        calc_dst2_bs(st.fftbuf, out, kShortTwiddles, 64);
     else
-        calc_dst2(st.fftbuf, out, zcos1, zsin1, 128);
+        calc_dst2(st.fftbuf, out, kLongTwiddles, 128);
     keep_lfe(st, st.lfetci[b], ch);
 }
 
-namespace {
-
-// The post-twiddles of one FFT output z = (re, im) with c = zcos, s = zsin: cosine (-re s + im c, im s + re c),
-// sine (re s - im c, re c + im s); lane 0 goes to the even, lane 1 to the mirrored position.
-Lanes cosine_twiddle(Lanes z, double c, double s) { return z * Lanes{-s, s} + swap2(z) * Lanes{c, c}; }
-
-Lanes sine_twiddle(Lanes z, double c, double s) { return low2(z) * Lanes{s, c} + high2(z) * Lanes{-c, s}; }
-
-}  // namespace
-
-void calc_dct2(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+void calc_dct2(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const Lanes r = cosine_twiddle(load2(buf + 2 * bitrevary[i]), zcos[i], zsin[i]);
+        const Lanes r = cosine_twiddle(load2(buf + 2 * bitrevary[i]), t[i]);
         out[2 * i] = r[0];
         out[255 - 2 * i] = r[1];
     }
 }
 
-void calc_dst2(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+void calc_dst2(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const Lanes r = sine_twiddle(load2(buf + 2 * bitrevary[i]), zcos[i], zsin[i]);
+        const Lanes r = sine_twiddle(load2(buf + 2 * bitrevary[i]), t[i]);
         out[2 * i] = r[0];
         out[255 - 2 * i] = r[1];
     }
 }
 
 // The 6-bit reversal of the 64-point FFTs is the even half of the 7-bit table.
-void calc_dct2_bs(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
         const double* z1 = buf + 2 * bitrevary[2 * i];
-        const Lanes r1 = cosine_twiddle(load2(z1), zcos[i], zsin[i]);
-        const Lanes r2 = cosine_twiddle(load2(z1 + 2 * n), zcos[i], zsin[i]);
+        const Lanes r1 = cosine_twiddle(load2(z1), t[i]);
+        const Lanes r2 = cosine_twiddle(load2(z1 + 2 * n), t[i]);
         out[4 * i] = r1[0];
         out[254 - 4 * i] = r1[1];
         out[4 * i + 1] = r2[0];
@@ -216,12 +238,12 @@ void calc_dct2_bs(const double* buf, double* out, const double* zcos, const doub
     }
 }
 
-void calc_dst2_bs(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+void calc_dst2_bs(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
         const double* z1 = buf + 2 * bitrevary[2 * i];
-        const Lanes r1 = sine_twiddle(load2(z1), zcos[i], zsin[i]);
-        const Lanes r2 = sine_twiddle(load2(z1 + 2 * n), zcos[i], zsin[i]);
+        const Lanes r1 = sine_twiddle(load2(z1), t[i]);
+        const Lanes r2 = sine_twiddle(load2(z1 + 2 * n), t[i]);
         out[4 * i] = r1[0];
         out[254 - 4 * i] = r1[1];
         out[4 * i + 1] = r2[0];
