@@ -116,20 +116,23 @@ inline double DSPmeansq(const double* values, int stride, int count)
     return sum / count;
 }
 
-// DSPmeansq of each of `rows` contiguous rows (at most 12), out[r] for rows[r]: the same sums, in the same
-// order, two rows to a register so that the rows' sums run alongside each other.
+// DSPmeansq of each of `nrows` contiguous rows, out[r] for rows[r]: the same sums, in the same order, two
+// rows to a register and three registers at a time, so that the rows' sums run alongside each other.
 inline void DSPmeansq_rows(const double* const* rows, int nrows, int count, double* out)
 {
-    constexpr int kMaxPairs = 6;
-    Lanes sum[kMaxPairs] = {};
-    const int pairs = (nrows + 1) / 2;
-    for (int i = 0; i < count; ++i) {
-        for (int p = 0; p < pairs; ++p) {
-            const Lanes v = {rows[2 * p][i], rows[2 * p + 1 < nrows ? 2 * p + 1 : 2 * p][i]};
-            sum[p] += v * v;
+    for (int first = 0; first < nrows; first += 6) {
+        const double* r[6];
+        for (int k = 0; k < 6; ++k) r[k] = rows[first + k < nrows ? first + k : nrows - 1];
+        Lanes a = {}, b = {}, c = {};
+        for (int i = 0; i < count; ++i) {
+            const Lanes va = {r[0][i], r[1][i]}, vb = {r[2][i], r[3][i]}, vc = {r[4][i], r[5][i]};
+            a += va * va;
+            b += vb * vb;
+            c += vc * vc;
         }
+        const double sums[6] = {a[0], a[1], b[0], b[1], c[0], c[1]};
+        for (int k = 0; k < 6 && first + k < nrows; ++k) out[first + k] = sums[k] / count;
     }
-    for (int r = 0; r < nrows; ++r) out[r] = sum[r / 2][r % 2] / count;
 }
 
 // sqrt(a / b) truncated to 23 fractional bits (at most 1 - 2^-23). Requires a >= 0 and b > 0.
