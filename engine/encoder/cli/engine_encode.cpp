@@ -153,11 +153,14 @@ int main(int argc, char** argv)
     enc::ossra_sub(*state, {enc::kFnReset, 0, nullptr, 0});
 
     const std::vector<int> slots = wave_slots(o.acmod, o.lfe);
+    // The engine reads each slot straight from the interleaved frame, every `channels`-th value.
     std::vector<double> interleaved(static_cast<size_t>(kFrame) * info.channels);
-    std::vector<double> planar(static_cast<size_t>(kFrame) * enc::kSlots);
     const double* slot_ptr[enc::kSlots] = {};
-    for (int s : slots) slot_ptr[s] = &planar[static_cast<size_t>(s) * kFrame];
-    const int16_t strides[enc::kSlots] = {1, 1, 1, 1, 1, 1};
+    int16_t strides[enc::kSlots] = {1, 1, 1, 1, 1, 1};
+    for (size_t c = 0; c < slots.size(); ++c) {
+        slot_ptr[slots[c]] = &interleaved[c];
+        strides[slots[c]] = static_cast<int16_t>(info.channels);
+    }
     const int16_t modifiers[enc::kSlots] = {};
     const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};  // original stream; dialnorm 31
     uint16_t words[1920];  // the largest frame: 640 kbit/s at 32 kHz
@@ -180,11 +183,7 @@ int main(int argc, char** argv)
     for (;;) {
         const sf_count_t got = sf_readf_double(in, interleaved.data(), kFrame);
         if (got <= 0) break;
-        for (size_t c = 0; c < slots.size(); ++c) {
-            double* dst = &planar[static_cast<size_t>(slots[c]) * kFrame];
-            for (sf_count_t k = 0; k < got; ++k) dst[k] = interleaved[k * info.channels + c];
-            std::fill(dst + got, dst + kFrame, 0.0);  // a short last frame ends in silence
-        }
+        std::fill(interleaved.begin() + got * info.channels, interleaved.end(), 0.0);  // a short last frame
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
         list.frmsizeword = static_cast<uint16_t>((2 * rate + pad) << 8);
 
