@@ -109,25 +109,6 @@ void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, in
     for (int i = 0; i < count; ++i) dst[i * dst_stride] = gain * src[i * src_stride];
 }
 
-void lpf(EncoderState& st)
-{
-    // The LFE low-pass delays the LFE about as much as the ring delays the other channels.
-    if (st.acmod >= 3)
-        for (int ch = 0; ch < st.nchans; ++ch)
-            if (ch < st.nfchans || !st.lfelpfon) chan_delay(st, st.filtbuf[ch], ch);
-    if (st.bwlpfon) {
-        double* bufs[kMaxFbw];
-        double* states[kMaxFbw];
-        for (int ch = 0; ch < st.nfchans; ++ch) bufs[ch] = st.filtbuf[ch], states[ch] = st.bwlpfval[ch];
-        biquad_multi(bufs, bufs, states, bwlpfcoef[st.audbwcod - 3], 3, st.nfchans, kBlockSamples);
-    }
-    if (st.lfeon && st.lfelpfon) {
-        double* lfe[1] = {st.filtbuf[st.nfchans]};
-        double* state[1] = {st.lfeval};
-        biquad_multi(lfe, lfe, state, &lfecoef[0][0], 4, 1, kBlockSamples);
-    }
-}
-
 namespace {
 
 // Sample i of the 256 goes to (or comes from) ring position at - i, wrapping from -1 to the ring's end: at
@@ -180,6 +161,18 @@ struct SectionLanes {
     Lanes newer_y, older_y, newer_x, older_x;
 };
 
+inline Lanes section_step(SectionLanes& q, Lanes x, bool odd)
+{
+    Lanes& y1 = odd ? q.older_y : q.newer_y;
+    Lanes& y2 = odd ? q.newer_y : q.older_y;
+    Lanes& x1 = odd ? q.older_x : q.newer_x;
+    Lanes& x2 = odd ? q.newer_x : q.older_x;
+    const Lanes y = 2.0 * (y1 * q.c[0]) - y2 * q.c[1] + x * q.c[2] + 2.0 * (x1 * q.c[3]) + x2 * q.c[4];
+    x2 = x;
+    y2 = y;
+    return y;
+}
+
 template <int P, int Sections>
 inline void cascade_sample(const ChannelPairs& io, int n, SectionLanes (&sec)[P][Sections], bool odd)
 {
@@ -187,18 +180,96 @@ inline void cascade_sample(const ChannelPairs& io, int n, SectionLanes (&sec)[P]
     for (int p = 0; p < P; ++p) {
         Lanes x = io.read(p, n);
 #pragma GCC unroll 4
-        for (int k = 0; k < Sections; ++k) {
-            SectionLanes& q = sec[p][k];
-            Lanes& y1 = odd ? q.older_y : q.newer_y;
-            Lanes& y2 = odd ? q.newer_y : q.older_y;
-            Lanes& x1 = odd ? q.older_x : q.newer_x;
-            Lanes& x2 = odd ? q.newer_x : q.older_x;
-            const Lanes y = 2.0 * (y1 * q.c[0]) - y2 * q.c[1] + x * q.c[2] + 2.0 * (x1 * q.c[3]) + x2 * q.c[4];
-            x2 = x;
-            y2 = y;
-            x = y;
-        }
+        for (int k = 0; k < Sections; ++k) x = section_step(sec[p][k], x, odd);
         io.write(p, n, x);
+    }
+}
+
+// Section k of one lane's state and coefficients into lane `lane` of q.
+void load_lane(SectionLanes& q, int lane, const double* state, const double* coef)
+{
+    for (int j = 0; j < 5; ++j) q.c[j][lane] = coef[j];
+    q.c[0][lane] = -coef[0];
+    q.newer_y[lane] = state[0];
+    q.older_y[lane] = state[1];
+    q.newer_x[lane] = state[2];
+    q.older_x[lane] = state[3];
+}
+
+void save_lane(const SectionLanes& q, int lane, double* state)
+{
+    state[0] = q.newer_y[lane];
+    state[1] = q.older_y[lane];
+    state[2] = q.newer_x[lane];
+    state[3] = q.older_x[lane];
+}
+
+// The sections of P pairs of channels with the same coefficients, their states loaded and given back.
+template <int P, int Sections>
+struct PairCascades {
+    SectionLanes sec[P > 0 ? P : 1][Sections];
+
+    PairCascades(double* const* state, const double* coef, int channels)
+    {
+        for (int p = 0; p < P; ++p) {
+            for (int k = 0; k < Sections; ++k) {
+                SectionLanes& q = sec[p][k];
+                load_lane(q, 0, state[2 * p] + 4 * k, coef + 5 * k);
+                load_lane(q, 1, state[2 * p + 1 < channels ? 2 * p + 1 : 2 * p] + 4 * k, coef + 5 * k);
+            }
+        }
+    }
+
+    void save(double* const* state, int channels) const
+    {
+        for (int p = 0; p < P; ++p) {
+            for (int k = 0; k < Sections; ++k) {
+                save_lane(sec[p][k], 0, state[2 * p] + 4 * k);
+                if (2 * p + 1 < channels) save_lane(sec[p][k], 1, state[2 * p + 1] + 4 * k);
+            }
+        }
+    }
+};
+
+// The bandwidth low-pass of an odd number of full-bandwidth channels, the LFE low-pass in the free lane of
+// their last pair: there each lane takes its own coefficients, and the fourth section serves the LFE alone
+// (its other lane is never kept). Every channel's result is biquad's.
+template <int P>
+void bandwidth_and_lfe(EncoderState& st, int count)
+{
+    constexpr int kBandwidthSections = 3, kLfeSections = 4;
+    const int full = st.nfchans;  // 2 P - 1
+    double* bufs[kMaxFbw];
+    double* states[kMaxFbw];
+    for (int ch = 0; ch < full; ++ch) bufs[ch] = st.filtbuf[ch], states[ch] = st.bwlpfval[ch];
+    const double* bw = bwlpfcoef[st.audbwcod - 3];
+    const double* lc = &lfecoef[0][0];
+    PairCascades<P - 1, kBandwidthSections> front(states, bw, full - 1);
+    SectionLanes mixed[kLfeSections];
+    for (int k = 0; k < kLfeSections; ++k) {
+        load_lane(mixed[k], 0, k < kBandwidthSections ? states[full - 1] + 4 * k : st.lfeval + 4 * k,
+                  k < kBandwidthSections ? bw + 5 * k : lc + 5 * k);
+        load_lane(mixed[k], 1, st.lfeval + 4 * k, lc + 5 * k);
+    }
+    const ChannelPairs io(bufs, nullptr, bufs, full - 1 > 0 ? full - 1 : 1);
+    double* last = st.filtbuf[full - 1];
+    double* lfe = st.filtbuf[full];
+    const auto run_mixed = [&](int n, bool odd) {
+        Lanes x = {last[n], lfe[n]};
+        for (int k = 0; k < kBandwidthSections; ++k) x = section_step(mixed[k], x, odd);
+        last[n] = x[0];
+        lfe[n] = section_step(mixed[kBandwidthSections], x, odd)[1];
+    };
+    for (int n = 0; n < count; n += 2) {
+        if (P > 1) cascade_sample(io, n, front.sec, false);
+        run_mixed(n, false);
+        if (P > 1) cascade_sample(io, n + 1, front.sec, true);
+        run_mixed(n + 1, true);
+    }
+    front.save(states, full - 1);
+    for (int k = 0; k < kLfeSections; ++k) {
+        if (k < kBandwidthSections) save_lane(mixed[k], 0, states[full - 1] + 4 * k);
+        save_lane(mixed[k], 1, st.lfeval + 4 * k);
     }
 }
 
@@ -210,32 +281,12 @@ void biquad_channels(const double* const* src, double* const* dst, double* const
 {
     const ChannelPairs io(src, nullptr, dst, channels);
     with_pairs(channels, [&](auto pairs) {
-        constexpr int P = decltype(pairs)::value;
-        SectionLanes sec[P][Sections];
-        for (int p = 0; p < P; ++p) {
-            for (int k = 0; k < Sections; ++k) {
-                SectionLanes& q = sec[p][k];
-                for (int j = 0; j < 5; ++j) q.c[j] = Lanes{coef[5 * k + j], coef[5 * k + j]};
-                q.c[0] = -q.c[0];
-                q.newer_y = load_pair(state, p, 4 * k, channels);
-                q.older_y = load_pair(state, p, 4 * k + 1, channels);
-                q.newer_x = load_pair(state, p, 4 * k + 2, channels);
-                q.older_x = load_pair(state, p, 4 * k + 3, channels);
-            }
-        }
+        PairCascades<decltype(pairs)::value, Sections> c(state, coef, channels);
         for (int n = 0; n < count; n += 2) {
-            cascade_sample(io, n, sec, false);
-            cascade_sample(io, n + 1, sec, true);
+            cascade_sample(io, n, c.sec, false);
+            cascade_sample(io, n + 1, c.sec, true);
         }
-        for (int p = 0; p < P; ++p) {
-            for (int k = 0; k < Sections; ++k) {
-                const SectionLanes& q = sec[p][k];
-                store_pair(state, p, 4 * k, channels, q.newer_y);
-                store_pair(state, p, 4 * k + 1, channels, q.older_y);
-                store_pair(state, p, 4 * k + 2, channels, q.newer_x);
-                store_pair(state, p, 4 * k + 3, channels, q.older_x);
-            }
-        }
+        c.save(state, channels);
     });
 }
 
@@ -269,6 +320,29 @@ void polezero(const double* src, int src_stride, double* dst, int dst_stride, do
     }
     state[0] = y1;
     state[1] = x1;
+}
+
+void lpf(EncoderState& st)
+{
+    // The LFE low-pass delays the LFE about as much as the ring delays the other channels.
+    if (st.acmod >= 3)
+        for (int ch = 0; ch < st.nchans; ++ch)
+            if (ch < st.nfchans || !st.lfelpfon) chan_delay(st, st.filtbuf[ch], ch);
+    if (st.bwlpfon && st.lfeon && st.lfelpfon && st.nfchans % 2) {
+        with_pairs(st.nfchans, [&](auto pairs) { bandwidth_and_lfe<decltype(pairs)::value>(st, kBlockSamples); });
+        return;
+    }
+    if (st.bwlpfon) {
+        double* bufs[kMaxFbw];
+        double* states[kMaxFbw];
+        for (int ch = 0; ch < st.nfchans; ++ch) bufs[ch] = st.filtbuf[ch], states[ch] = st.bwlpfval[ch];
+        biquad_multi(bufs, bufs, states, bwlpfcoef[st.audbwcod - 3], 3, st.nfchans, kBlockSamples);
+    }
+    if (st.lfeon && st.lfelpfon) {
+        double* lfe[1] = {st.filtbuf[st.nfchans]};
+        double* state[1] = {st.lfeval};
+        biquad_multi(lfe, lfe, state, &lfecoef[0][0], 4, 1, kBlockSamples);
+    }
 }
 
 }  // namespace ossra::enc

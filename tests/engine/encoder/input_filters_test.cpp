@@ -141,6 +141,38 @@ TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone)
     }
 }
 
+TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone)
+{
+    // Odd channel counts with the LFE share a register with it; each channel's block and state still come
+    // out as the delay and the plain cascade give them.
+    for (int acmod : {1, 3, 7, 6}) {
+        SCOPED_TRACE("acmod " + std::to_string(acmod));
+        EngineHarness a(acmod, 1, 0, 448), b(acmod, 1, 0, 448);
+        for (EngineHarness* h : {&a, &b}) {
+            h->set_filters(true, true, true);
+            for (int s = 0; s < kSlots; ++s) fill_noise(h->pcm[s], 0.5, 70 + s);
+            h->encode();
+            for (int ch = 0; ch < h->st.nchans; ++ch) {
+                std::vector<double> block(kBlockSamples);
+                fill_noise(block, 0.5, 90 + ch);
+                std::copy(block.begin(), block.end(), h->st.filtbuf[ch]);
+            }
+        }
+        EncoderState& st = b.st;
+        lpf(a.st);
+        const int nf = st.nfchans;
+        for (int ch = 0; ch < nf; ++ch) {
+            if (acmod >= 3) chan_delay(st, st.filtbuf[ch], ch);
+            biquad(st.filtbuf[ch], 1, st.filtbuf[ch], 1, st.bwlpfval[ch], bwlpfcoef[st.audbwcod - 3], 3, kBlockSamples);
+        }
+        biquad(st.filtbuf[nf], 1, st.filtbuf[nf], 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
+        for (int ch = 0; ch <= nf; ++ch)
+            ASSERT_TRUE(std::equal(st.filtbuf[ch], st.filtbuf[ch] + kBlockSamples, a.st.filtbuf[ch])) << ch;
+        for (int ch = 0; ch < nf; ++ch) ASSERT_TRUE(std::equal(st.bwlpfval[ch], st.bwlpfval[ch] + 12, a.st.bwlpfval[ch]));
+        ASSERT_TRUE(std::equal(st.lfeval, st.lfeval + 16, a.st.lfeval));
+    }
+}
+
 TEST(InputFilters, SectionRecurrences)
 {
     // One section fed an impulse gives its impulse response: b0, b1 - a1 b0, ...
