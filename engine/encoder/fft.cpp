@@ -64,7 +64,7 @@ inline void butterfly(__m128d& x, __m128d& y, const Rotation& r)
 
 // One stage: `groups` groups of 2 `half` values, group g with twiddle w(g).
 template <bool Inverse>
-void stage(double* data, int groups, int half)
+[[gnu::always_inline]] inline void stage(double* data, int groups, int half)
 {
     for (int g = 0; g < groups; ++g, data += 4 * half) {
         const Rotation r = rotation<Inverse>(g);
@@ -80,7 +80,7 @@ void stage(double* data, int groups, int half)
 // Two stages in one pass: group g of the first (w(g)) covers groups 2g and 2g + 1 of the second (w(2g),
 // w(2g + 1)), so each value is loaded and stored once for both.
 template <bool Inverse>
-void two_stages(double* data, int groups, int half)
+[[gnu::always_inline]] inline void two_stages(double* data, int groups, int half)
 {
     const int quarter = half / 2;
     for (int g = 0; g < groups; ++g, data += 4 * half) {
@@ -114,9 +114,29 @@ void fft_stages(double* data, int n)
     if (half == 1) stage<Inverse>(data, groups, 1);
 }
 
+// The same stages with the size known at compile time, so that their loops run with known counts (the
+// transforms' 64- and 128-point FFTs).
+template <int Groups, int Half>
+void fixed_stages(double* data)
+{
+    if constexpr (Half >= 2) {
+        two_stages<false>(data, Groups, Half);
+        fixed_stages<Groups * 4, Half / 4>(data);
+    } else if constexpr (Half == 1) {
+        stage<false>(data, Groups, 1);
+    }
+}
+
 }  // namespace
 
-void fft_nr(double* data, int n) { fft_stages<false>(data, n); }
+void fft_nr(double* data, int n)
+{
+    switch (n) {
+    case 64: fixed_stages<1, 32>(data); break;
+    case 128: fixed_stages<1, 64>(data); break;
+    default: fft_stages<false>(data, n); break;
+    }
+}
 
 void ifft_nr(double* data, int n) { fft_stages<true>(data, n); }
 
