@@ -115,9 +115,13 @@ void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
 
 void calc_chexp(EncoderState& st)
 {
+    // A channel's envelope test reads the magnitude exponents of its lowest 128 bins only, and bfpe replaces
+    // the whole row before anything else reads it: the bins above need none.
+    constexpr int kStrategyBins = 128;
     for (int b = 0; b < kBlocks; ++b) {
         for (int ch = 0; ch < st.nfchans; ++ch)
-            calc_magexps(st.tc[b][ch], st.tci[b][ch], st.exps[b][ch], st.endmant[b][ch], 2 * kMaxExp);
+            calc_magexps(st.tc[b][ch], st.tci[b][ch], st.exps[b][ch], std::min<int>(st.endmant[b][ch], kStrategyBins),
+                         2 * kMaxExp);
         if (st.lfeon) calc_magexps(st.lfetc[b], st.lfetci[b], st.lfeexps[b], kLfeBins, 2 * kMaxExp);
     }
 }
