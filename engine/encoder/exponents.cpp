@@ -85,20 +85,23 @@ void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
     for (int i = 0; i < n; ++i) d[i] = e[i * g] - (i ? e[(i - 1) * g] : ref);
 
     // Each correction lowers an exponent: a rise of more than 2 lowers the group itself, a fall of more than
-    // 2 lowers the group before (or the reference) and looks back again.
+    // 2 lowers the group before (or the reference) and looks back again. The unit steps of one correction
+    // are taken at once: in between, nothing else moves.
     for (int i = 0; i < n;) {
         if (d[i] > 2) {
-            --d[i];
-            if (i < n - 1) ++d[i + 1];
+            if (i < n - 1) d[i + 1] += d[i] - 2;
+            d[i] = 2;
         } else if (d[i] < -2) {
+            const int deficit = -2 - d[i];
             if (i > 0) {
-                --d[i - 1];
-                ++d[i];
+                d[i - 1] -= deficit;
+                d[i] = -2;
                 --i;
             } else {
                 const int step = coupling ? 2 : 1;
-                ref -= step;
-                d[0] += step;
+                const int lowered = (deficit + step - 1) / step * step;
+                ref -= lowered;
+                d[0] += lowered;
             }
         } else {
             ++i;
