@@ -11,7 +11,8 @@ namespace ossra::common {
 
 namespace {
 
-constexpr int kBins = 256;  // bins of a pointer row
+constexpr int kBins = 256;           // bins of a pointer row
+constexpr int kSingleBinBands = 28;  // bands 0-27 hold one bin each
 
 // Low-frequency compensation of band b, from its power and the next band's.
 int lowcomp_step(int lowcomp, int bndpsd, int next, int band)
@@ -148,7 +149,26 @@ bool calc_gbits(int16_t* bap, const int16_t* mask, const int16_t* psd, int snrof
     bool in_range = true;
     int16_t floored[kBins + 8];
     int bin = startbin;
-    for (int b = startband; b < endband && bin < endbin; ++b) {
+    int b = startband;
+    if (startband == 0 && startbin == 0) {
+        // The one-bin bands at the bottom, eight to a register (the differences saturate far beyond the
+        // limits, so they limit as the exact ones do).
+        const int single = std::min({kSingleBinBands, endband, endbin});
+        const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(snroffset));
+        const __m128i fl = _mm_set1_epi16(static_cast<int16_t>(floor));
+        const __m128i limit = _mm_set1_epi16(0x1FE0);
+        for (int j = 0; j < single; j += 8) {
+            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + j));
+            const __m128i t = _mm_max_epi16(_mm_subs_epi16(_mm_subs_epi16(raw, offset), fl), _mm_setzero_si128());
+            const int over = _mm_movemask_epi8(_mm_cmpgt_epi16(t, limit));
+            const int lanes = std::min(8, single - j);
+            if (over & ((1 << (2 * lanes)) - 1)) in_range = false;
+            const __m128i m = _mm_add_epi16(_mm_and_si128(_mm_min_epi16(t, limit), limit), fl);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(floored + j), m);
+        }
+        bin = b = single;
+    }
+    for (; b < endband && bin < endbin; ++b) {
         const int last = std::min<int>(babndtab[b], endbin);
         int m = mask[b] - snroffset - floor;
         if (m < 0) m = 0;
