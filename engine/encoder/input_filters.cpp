@@ -1,6 +1,7 @@
 #include "engine/encoder/input_filters.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/common/fixed_point.h"
@@ -111,21 +112,32 @@ void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, in
 
 namespace {
 
+// [from, from + count) in reverse order to [to, to + count), two values to a register.
+void reverse_copy(const double* from, int count, double* to)
+{
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Lanes v = {from[i + 1], from[i]};
+        std::memcpy(to + count - 2 - i, &v, sizeof v);
+    }
+    if (i < count) to[0] = from[count - 1];
+}
+
 // Sample i of the 256 goes to (or comes from) ring position at - i, wrapping from -1 to the ring's end: at
 // most two runs, each in reverse order. Returns the position after the last sample.
 int ring_write(double* ring, int at, const double* buf)
 {
     const int first = std::min(kBlockSamples, at + 1);
-    std::reverse_copy(buf, buf + first, ring + at + 1 - first);
-    std::reverse_copy(buf + first, buf + kBlockSamples, ring + kDelayRing - (kBlockSamples - first));
+    reverse_copy(buf, first, ring + at + 1 - first);
+    reverse_copy(buf + first, kBlockSamples - first, ring + kDelayRing - (kBlockSamples - first));
     return at - kBlockSamples < 0 ? at - kBlockSamples + kDelayRing : at - kBlockSamples;
 }
 
 int ring_read(const double* ring, int at, double* buf)
 {
     const int first = std::min(kBlockSamples, at + 1);
-    std::reverse_copy(ring + at + 1 - first, ring + at + 1, buf);
-    std::reverse_copy(ring + kDelayRing - (kBlockSamples - first), ring + kDelayRing, buf + first);
+    reverse_copy(ring + at + 1 - first, first, buf);
+    reverse_copy(ring + kDelayRing - (kBlockSamples - first), kBlockSamples - first, buf + first);
     return at - kBlockSamples < 0 ? at - kBlockSamples + kDelayRing : at - kBlockSamples;
 }
 
