@@ -132,6 +132,17 @@ const char* status_text(int status)
     }
 }
 
+// One frame of interleaved samples as doubles (full scale 1.0); returns the frames read. 16-bit files are read
+// as words and scaled here, s / 32768 as the library would scale them, which is cheaper.
+sf_count_t read_frame(SNDFILE* in, const SF_INFO& info, std::vector<double>& frame, std::vector<int16_t>& words)
+{
+    if ((info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) return sf_readf_double(in, frame.data(), kFrame);
+    words.resize(frame.size());
+    const sf_count_t got = sf_readf_short(in, words.data(), kFrame);
+    for (sf_count_t i = 0; i < got * info.channels; ++i) frame[i] = words[i] / 32768.0;
+    return got;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -155,6 +166,7 @@ int main(int argc, char** argv)
     const std::vector<int> slots = wave_slots(o.acmod, o.lfe);
     // The engine reads each slot straight from the interleaved frame, every `channels`-th value.
     std::vector<double> interleaved(static_cast<size_t>(kFrame) * info.channels);
+    std::vector<int16_t> shorts;
     const double* slot_ptr[enc::kSlots] = {};
     int16_t strides[enc::kSlots] = {1, 1, 1, 1, 1, 1};
     for (size_t c = 0; c < slots.size(); ++c) {
@@ -181,7 +193,7 @@ int main(int argc, char** argv)
     long frames = 0;
     double engine_seconds = 0;
     for (;;) {
-        const sf_count_t got = sf_readf_double(in, interleaved.data(), kFrame);
+        const sf_count_t got = read_frame(in, info, interleaved, shorts);
         if (got <= 0) break;
         std::fill(interleaved.begin() + got * info.channels, interleaved.end(), 0.0);  // a short last frame
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
