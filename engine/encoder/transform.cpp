@@ -206,31 +206,27 @@ void dstsc2(EncoderState& st, int blksw, int b, int ch)
     keep_lfe(st, st.lfetci[b], ch);
 }
 
-void calc_dct2(const double* buf, double* out, const Twiddle* t, int n)
+namespace {
+
+// A post-twiddle over the FFT output read in bit-reversed order: long (128 points) or short (two 64-point
+// arrays; their 6-bit reversal is the even half of the 7-bit table).
+template <Lanes (*Post)(Lanes, const Twiddle&)>
+void post_long(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const Lanes r = cosine_twiddle(load2(buf + 2 * bitrevary[i]), t[i]);
+        const Lanes r = Post(load2(buf + 2 * bitrevary[i]), t[i]);
         out[2 * i] = r[0];
         out[255 - 2 * i] = r[1];
     }
 }
 
-void calc_dst2(const double* buf, double* out, const Twiddle* t, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const Lanes r = sine_twiddle(load2(buf + 2 * bitrevary[i]), t[i]);
-        out[2 * i] = r[0];
-        out[255 - 2 * i] = r[1];
-    }
-}
-
-// The 6-bit reversal of the 64-point FFTs is the even half of the 7-bit table.
-void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n)
+template <Lanes (*Post)(Lanes, const Twiddle&)>
+void post_short(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
         const double* z1 = buf + 2 * bitrevary[2 * i];
-        const Lanes r1 = cosine_twiddle(load2(z1), t[i]);
-        const Lanes r2 = cosine_twiddle(load2(z1 + 2 * n), t[i]);
+        const Lanes r1 = Post(load2(z1), t[i]);
+        const Lanes r2 = Post(load2(z1 + 2 * n), t[i]);
         out[4 * i] = r1[0];
         out[254 - 4 * i] = r1[1];
         out[4 * i + 1] = r2[0];
@@ -238,18 +234,15 @@ void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n)
     }
 }
 
-void calc_dst2_bs(const double* buf, double* out, const Twiddle* t, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const double* z1 = buf + 2 * bitrevary[2 * i];
-        const Lanes r1 = sine_twiddle(load2(z1), t[i]);
-        const Lanes r2 = sine_twiddle(load2(z1 + 2 * n), t[i]);
-        out[4 * i] = r1[0];
-        out[254 - 4 * i] = r1[1];
-        out[4 * i + 1] = r2[0];
-        out[255 - 4 * i] = r2[1];
-    }
-}
+}  // namespace
+
+void calc_dct2(const double* buf, double* out, const Twiddle* t, int n) { post_long<cosine_twiddle>(buf, out, t, n); }
+
+void calc_dst2(const double* buf, double* out, const Twiddle* t, int n) { post_long<sine_twiddle>(buf, out, t, n); }
+
+void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n) { post_short<cosine_twiddle>(buf, out, t, n); }
+
+void calc_dst2_bs(const double* buf, double* out, const Twiddle* t, int n) { post_short<sine_twiddle>(buf, out, t, n); }
 
 void calcgainrng(EncoderState& st, int b, int ch)
 {
