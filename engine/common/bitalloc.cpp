@@ -197,7 +197,8 @@ bool calc_gbits(int16_t* bap, const int16_t* mask, const int16_t* psd, int snrof
         const __m128i a = _mm_min_epi16(_mm_max_epi16(_mm_srai_epi16(d, 5), _mm_setzero_si128()), top);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(address + i), a);
     }
-    for (; i < end; ++i) address[i] = static_cast<int16_t>(std::clamp((psd[i] - floored[i]) >> 5, 0, kBapAddresses - 1));
+    for (; i < end; ++i)
+        address[i] = static_cast<int16_t>(std::clamp((psd[i] - floored[i]) >> 5, 0, kBapAddresses - 1));
 
     if (!histogram) {
         for (i = startbin; i < end; ++i) bap[i] = pvtab[address[i]];

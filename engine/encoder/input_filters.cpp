@@ -35,7 +35,8 @@ struct ChannelPairs {
     double* const* out;
     int channels;
 
-    ChannelPairs(const double* const* src, const int* src_stride, double* const* dst, int count) : out(dst), channels(count)
+    ChannelPairs(const double* const* src, const int* src_stride, double* const* dst, int count)
+        : out(dst), channels(count)
     {
         for (int c = 0; c < kMaxChans; ++c) {
             const int from = c < channels ? c : channels - 1;
@@ -108,6 +109,36 @@ void hpf(EncoderState& st, const double* const* src, const int* src_stride)
 void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain)
 {
     for (int i = 0; i < count; ++i) dst[i * dst_stride] = gain * src[i * src_stride];
+}
+
+namespace {
+
+template <int P>
+void bandwidth_and_lfe(EncoderState& st, int count);
+
+}  // namespace
+
+void lpf(EncoderState& st)
+{
+    // The LFE low-pass delays the LFE about as much as the ring delays the other channels.
+    if (st.acmod >= 3)
+        for (int ch = 0; ch < st.nchans; ++ch)
+            if (ch < st.nfchans || !st.lfelpfon) chan_delay(st, st.filtbuf[ch], ch);
+    if (st.bwlpfon && st.lfeon && st.lfelpfon && st.nfchans % 2) {
+        with_pairs(st.nfchans, [&](auto pairs) { bandwidth_and_lfe<decltype(pairs)::value>(st, kBlockSamples); });
+        return;
+    }
+    if (st.bwlpfon) {
+        double* bufs[kMaxFbw];
+        double* states[kMaxFbw];
+        for (int ch = 0; ch < st.nfchans; ++ch) bufs[ch] = st.filtbuf[ch], states[ch] = st.bwlpfval[ch];
+        biquad_multi(bufs, bufs, states, bwlpfcoef[st.audbwcod - 3], 3, st.nfchans, kBlockSamples);
+    }
+    if (st.lfeon && st.lfelpfon) {
+        double* lfe[1] = {st.filtbuf[st.nfchans]};
+        double* state[1] = {st.lfeval};
+        biquad_multi(lfe, lfe, state, &lfecoef[0][0], 4, 1, kBlockSamples);
+    }
 }
 
 namespace {
@@ -332,29 +363,6 @@ void polezero(const double* src, int src_stride, double* dst, int dst_stride, do
     }
     state[0] = y1;
     state[1] = x1;
-}
-
-void lpf(EncoderState& st)
-{
-    // The LFE low-pass delays the LFE about as much as the ring delays the other channels.
-    if (st.acmod >= 3)
-        for (int ch = 0; ch < st.nchans; ++ch)
-            if (ch < st.nfchans || !st.lfelpfon) chan_delay(st, st.filtbuf[ch], ch);
-    if (st.bwlpfon && st.lfeon && st.lfelpfon && st.nfchans % 2) {
-        with_pairs(st.nfchans, [&](auto pairs) { bandwidth_and_lfe<decltype(pairs)::value>(st, kBlockSamples); });
-        return;
-    }
-    if (st.bwlpfon) {
-        double* bufs[kMaxFbw];
-        double* states[kMaxFbw];
-        for (int ch = 0; ch < st.nfchans; ++ch) bufs[ch] = st.filtbuf[ch], states[ch] = st.bwlpfval[ch];
-        biquad_multi(bufs, bufs, states, bwlpfcoef[st.audbwcod - 3], 3, st.nfchans, kBlockSamples);
-    }
-    if (st.lfeon && st.lfelpfon) {
-        double* lfe[1] = {st.filtbuf[st.nfchans]};
-        double* state[1] = {st.lfeval};
-        biquad_multi(lfe, lfe, state, &lfecoef[0][0], 4, 1, kBlockSamples);
-    }
 }
 
 }  // namespace ossra::enc

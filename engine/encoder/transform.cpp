@@ -240,7 +240,10 @@ void calc_dct2(const double* buf, double* out, const Twiddle* t, int n) { post_l
 
 void calc_dst2(const double* buf, double* out, const Twiddle* t, int n) { post_long<sine_twiddle>(buf, out, t, n); }
 
-void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n) { post_short<cosine_twiddle>(buf, out, t, n); }
+void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n)
+{
+    post_short<cosine_twiddle>(buf, out, t, n);
+}
 
 void calc_dst2_bs(const double* buf, double* out, const Twiddle* t, int n) { post_short<sine_twiddle>(buf, out, t, n); }
 

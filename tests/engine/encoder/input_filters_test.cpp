@@ -168,7 +168,8 @@ TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone)
         biquad(st.filtbuf[nf], 1, st.filtbuf[nf], 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
         for (int ch = 0; ch <= nf; ++ch)
             ASSERT_TRUE(std::equal(st.filtbuf[ch], st.filtbuf[ch] + kBlockSamples, a.st.filtbuf[ch])) << ch;
-        for (int ch = 0; ch < nf; ++ch) ASSERT_TRUE(std::equal(st.bwlpfval[ch], st.bwlpfval[ch] + 12, a.st.bwlpfval[ch]));
+        for (int ch = 0; ch < nf; ++ch)
+            ASSERT_TRUE(std::equal(st.bwlpfval[ch], st.bwlpfval[ch] + 12, a.st.bwlpfval[ch])) << ch;
         ASSERT_TRUE(std::equal(st.lfeval, st.lfeval + 16, a.st.lfeval));
     }
 }
