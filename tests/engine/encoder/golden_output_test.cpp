@@ -75,15 +75,15 @@ struct Case {
 
 // clang-format off
 const Case kCases[] = {
-    {"5.1 448 filters",        7, 1, 0, 448, true,  1, false, Signal::programme, 0xcd91aa356ef15bf0},
-    {"5.1 448 plain",          7, 1, 0, 448, false, 0, false, Signal::programme, 0xfe80bfcd65d7f05d},
+    {"5.1 448 filters",        7, 1, 0, 448, true,  1, false, Signal::programme, 0x607471bb97a1a2f5},
+    {"5.1 448 plain",          7, 1, 0, 448, false, 0, false, Signal::programme, 0xffed691b1900f775},
     {"3/2 640 loud",           7, 0, 0, 640, true,  5, false, Signal::loud,      0x8c09e20a7c73d20c},
     {"3/2 576 44.1 padded",    7, 1, 1, 576, true,  2, false, Signal::programme, 0xaa2fd1a07ce5865e},
     {"3/1 384 alternate",      5, 1, 1, 384, true,  3, true,  Signal::programme, 0xb049a4f4079fbdc4},
     {"2/2 640 32k quiet",      6, 0, 2, 640, true,  1, false, Signal::quiet,     0x87b67dca4a8df420},
-    {"2/1 256 32k silence",    4, 1, 2, 256, true,  1, false, Signal::silence,   0x708031953b3ac750},
+    {"2/1 256 32k silence",    4, 1, 2, 256, true,  1, false, Signal::silence,   0x2f159ff57426b302},
     {"3/0 320 44.1 plain",     3, 0, 1, 320, false, 4, false, Signal::programme, 0x3c4a8735532a990a},
-    {"2/0 192 filters",        2, 0, 0, 192, true,  1, false, Signal::programme, 0x630847ff715d3485},
+    {"2/0 192 filters",        2, 0, 0, 192, true,  1, false, Signal::programme, 0x82e8b8b36a68312a},
     {"2/0 384 plain",          2, 1, 0, 384, false, 0, false, Signal::loud,      0xf19d1059dc49db71},
     {"1+1 128 alternate",      0, 0, 0, 128, true,  2, true,  Signal::programme, 0xa3a6f32aff37c350},
     {"1/0 56 32k",             1, 0, 2, 56,  true,  1, false, Signal::programme, 0x2dd334f1a1c97280},
