@@ -30,6 +30,21 @@ inline constexpr std::array<uint16_t, 256> crctab_r = [] {
     return t;
 }();
 
+// A whole word at a time: entry b is b * x^24 mod the polynomial (forward), b * x^-16 (backward). By
+// linearity a word's two byte steps become two lookups that do not wait for each other.
+inline constexpr std::array<uint16_t, 256> crctab_f2 = [] {
+    std::array<uint16_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = static_cast<uint16_t>((crctab_f[b] << 8) ^ crctab_f[crctab_f[b] >> 8]);
+    return t;
+}();
+
+inline constexpr std::array<uint16_t, 256> crctab_r2 = [] {
+    std::array<uint16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<uint16_t>((crctab_r[b] >> 8) ^ crctab_r[crctab_r[b] & 0xFF]);
+    return t;
+}();
+
 // Remainder of the n words, read as one polynomial behind `start`, divided by the polynomial (no zero bits
 // appended): over words that end with their own CRC word the result is 0. n <= 0 returns `start`.
 uint16_t crc_f(const uint16_t* words, int n, uint16_t start = 0);

@@ -6,14 +6,31 @@
 // bit-stream codes and thresholds.
 #pragma once
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cstdint>
 
 namespace ossra::common {
 
 inline constexpr double kFracMax = 0.99999999;
 
+// Two doubles side by side in one register: every operation works lane by lane, exactly as on one double, so
+// independent recurrences (channels, filter sections) can share the processor's vector lanes.
+using Lanes = double __attribute__((vector_size(16)));
+
 // floor(x * 32768), saturated to -32768..32767.
-int16_t DSPf2s(double x);
+inline int16_t DSPf2s(double x)
+{
+    const double scaled = x * 32768.0;
+    if (scaled != scaled) return 0;  // NaN never comes from the engine; keep the conversion defined anyway
+    if (scaled >= 32767.0) return 32767;
+    if (scaled < -32768.0) return -32768;
+    // Round toward minus infinity: truncate, then step down where truncation went up.
+    int v = static_cast<int>(scaled);
+    if (v > scaled) v -= 1;
+    return static_cast<int16_t>(v);
+}
 
 // s / 32768.
 inline double DSPs2f(int16_t s) { return s / 32768.0; }
@@ -26,16 +43,97 @@ int16_t DSPsat(int16_t a, int16_t b);
 int DSPnormalize(double* value, int limit);
 
 // The count DSPnormalize would return for x, leaving x alone.
-int DSPnorm(double x, int limit);
+inline int DSPnorm(double x, int limit)
+{
+    // A fraction's doublings are its binary exponent: read it instead of doubling up to `limit` times (the
+    // exponent stages ask this of every coefficient), without a branch on the sign. Zero, subnormals, -1 and
+    // anything beyond take the loop.
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const unsigned biased = static_cast<unsigned>(bits >> 52 & 0x7FF);
+    if (biased - 1 < 1022) {  // 0 < |x| < 1
+        // A negative power of two ends at -1, one doubling past -0.5.
+        const int n = 1022 - static_cast<int>(biased) + static_cast<int>((bits >> 63) & ((bits << 12) == 0));
+        return n < limit ? n : (limit > 0 ? limit : 0);
+    }
+    return DSPnormalize(&x, limit);
+}
+
+// DSPnorm of both lanes of x, into out[0] and out[1], for 0 < limit <= 64: the doublings of fractions (|x| < 1, and
+// -1) come from the exponent bits of both lanes at once; a lane beyond takes DSPnorm.
+inline void DSPnorm2(Lanes x, int limit, int16_t* out)
+{
+    const __m128i bits = _mm_castpd_si128(x);
+    const __m128i biased = _mm_and_si128(_mm_srli_epi64(bits, 52), _mm_set1_epi64x(0x7FF));
+    // Both halves of the mantissa zero, and the sign: a negative power of two, one doubling past -0.5.
+    const __m128i zero32 = _mm_cmpeq_epi32(_mm_slli_epi64(bits, 12), _mm_setzero_si128());
+    const __m128i zero64 = _mm_and_si128(zero32, _mm_shuffle_epi32(zero32, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(bits, 31), _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128i extra = _mm_and_si128(_mm_and_si128(zero64, negative), _mm_set1_epi64x(1));
+    const __m128i n = _mm_add_epi64(_mm_sub_epi64(_mm_set1_epi64x(1022), biased), extra);
+    const int n0 = _mm_cvtsi128_si32(n), n1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(n, n));
+    const int b0 = _mm_cvtsi128_si32(biased), b1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(biased, biased));
+    // Zero and subnormals count past any limit, as the doubling loop does.
+    out[0] = static_cast<int16_t>(b0 < 1023 ? (n0 < limit ? n0 : limit) : DSPnorm(x[0], limit));
+    out[1] = static_cast<int16_t>(b1 < 1023 ? (n1 < limit ? n1 : limit) : DSPnorm(x[1], limit));
+}
 
 // Log value of a fraction; kFracMax for 0 or anything that needs all 48 doublings.
 double DSPlog(double x);
 
 // Largest magnitude of `count` values taken every `stride` elements; kFracMax when it reaches 1.0.
-double DSPmaxabs(const double* values, int stride, int count);
+inline double DSPmaxabs(const double* values, int stride, int count)
+{
+    // The largest of a set is the same in any order: contiguous values go two lanes at a time.
+    double m = 0.0;
+    int i = 0;
+    if (stride == 1 && count >= 2) {
+        const __m128d sign = _mm_set1_pd(-0.0);
+        __m128d even = _mm_setzero_pd(), odd = _mm_setzero_pd();
+        for (; i + 4 <= count; i += 4) {
+            even = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(values + i)), even);
+            odd = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(values + i + 2)), odd);
+        }
+        for (; i + 2 <= count; i += 2) even = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(values + i)), even);
+        even = _mm_max_pd(even, odd);
+        m = _mm_cvtsd_f64(_mm_max_sd(even, _mm_unpackhi_pd(even, even)));
+    }
+    for (; i < count; ++i) {
+        const double v = values[i * stride];
+        const double a = v < 0.0 ? -v : v;
+        if (a > m) m = a;
+    }
+    return m >= 1.0 ? kFracMax : m;
+}
 
 // Sum of the squares of `count` values taken every `stride` elements, divided by `count`.
-double DSPmeansq(const double* values, int stride, int count);
+inline double DSPmeansq(const double* values, int stride, int count)
+{
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i * stride];
+        sum += v * v;
+    }
+    return sum / count;
+}
+
+// DSPmeansq of each of `nrows` contiguous rows, out[r] for rows[r]: the same sums, in the same order, two
+// rows to a register and three registers at a time, so that the rows' sums run alongside each other.
+inline void DSPmeansq_rows(const double* const* rows, int nrows, int count, double* out)
+{
+    for (int first = 0; first < nrows; first += 6) {
+        const double* r[6];
+        for (int k = 0; k < 6; ++k) r[k] = rows[first + k < nrows ? first + k : nrows - 1];
+        Lanes a = {}, b = {}, c = {};
+        for (int i = 0; i < count; ++i) {
+            const Lanes va = {r[0][i], r[1][i]}, vb = {r[2][i], r[3][i]}, vc = {r[4][i], r[5][i]};
+            a += va * va;
+            b += vb * vb;
+            c += vc * vc;
+        }
+        const double sums[6] = {a[0], a[1], b[0], b[1], c[0], c[1]};
+        for (int k = 0; k < 6 && first + k < nrows; ++k) out[first + k] = sums[k] / count;
+    }
+}
 
 // sqrt(a / b) truncated to 23 fractional bits (at most 1 - 2^-23). Requires a >= 0 and b > 0.
 double DSPsqrtdiv(double a, double b);

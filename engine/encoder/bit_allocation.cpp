@@ -207,10 +207,30 @@ void gba_delt(EncoderState& st)
     }
 }
 
+namespace {
+
+// Whether channel ch's pointers in block b come out as in block b - 1 of the same trial: the same offsets and
+// floor, and the same psd and masks (exponents reused, curves copied).
+bool same_allocation(const EncoderState& st, int b, int ch)
+{
+    const int end = st.endmant[b][ch], endband = st.endbabnd[b][ch];
+    return st.newbitalloc[b - 1] && st.csnroffst[b] == st.csnroffst[b - 1] &&
+           st.fsnroffst[b][ch] == st.fsnroffst[b - 1][ch] && st.floorcod[b] == st.floorcod[b - 1] &&
+           end == st.endmant[b - 1][ch] && endband == st.endbabnd[b - 1][ch] &&
+           std::equal(st.psd[b][ch], st.psd[b][ch] + end, st.psd[b - 1][ch]) &&
+           std::equal(st.mask[b][ch], st.mask[b][ch] + endband, st.mask[b - 1][ch]);
+}
+
+}  // namespace
+
 int calcbitalloc(EncoderState& st)
 {
     int spare = st.nallocbits;
     BapSet& bap = *st.bap;
+    // Each channel's pointer counts in the last block allocated, and whether its masks were in range.
+    int counts[kMaxFbw][kBaps] = {};
+    bool counts_in_range[kMaxFbw] = {};
+    bool counts_allzero = false;
     for (int b = 0; b < kBlocks; ++b) {
         if (!st.newbitalloc[b]) {
             st.mantbits[b] = st.mantbits[b - 1];
@@ -229,9 +249,21 @@ int calcbitalloc(EncoderState& st)
                                        allzero, histogram, st.cplstrtmant[b], st.cplendmant[b], st.cplstrtbabnd[b],
                                        st.cplendbabnd[b]);
             }
-            for (int ch = 0; ch < st.nfchans; ++ch)
-                in_range &= calc_gbits(bap[b][ch], st.mask[b][ch], st.psd[b][ch], offset(st.fsnroffst[b][ch]), floor,
-                                       allzero, histogram, 0, st.endmant[b][ch], 0, st.endbabnd[b][ch]);
+            for (int ch = 0; ch < st.nfchans; ++ch) {
+                // A channel that cannot differ from the block before takes its pointers and counts.
+                const int end = st.endmant[b][ch];
+                if (b > 0 && allzero == counts_allzero && same_allocation(st, b, ch)) {
+                    std::copy_n(bap[b - 1][ch], end, bap[b][ch]);
+                } else {
+                    std::fill_n(counts[ch], kBaps, 0);
+                    counts_in_range[ch] = calc_gbits(bap[b][ch], st.mask[b][ch], st.psd[b][ch],
+                                                     offset(st.fsnroffst[b][ch]), floor, allzero, counts[ch], 0, end,
+                                                     0, st.endbabnd[b][ch]);
+                }
+                in_range &= counts_in_range[ch];
+                for (int k = 0; k < kBaps; ++k) histogram[k] += counts[ch][k];
+            }
+            counts_allzero = allzero;
             if (st.lfeon)
                 in_range &= calc_gbits(st.lfebap[b], st.lfemask[b], st.lfepsd[b], offset(st.lfefsnroffst[b]), floor,
                                        allzero, histogram, 0, kLfeBins, 0, kLfeBins);

@@ -18,16 +18,9 @@ void pack_field(EncoderState& st, uint32_t field, int width)
         st.pkerror = 1;
         return;
     }
-    if (width == 0) return;
-    st.pkdata = static_cast<uint16_t>(st.pkdata | field >> st.pkbitptr);
-    st.pkbitptr = static_cast<int16_t>(st.pkbitptr + width);
-    if (st.pkbitptr < 16) return;
-    if (st.pkptr < st.pkbuf + kMaxFrameWords)
-        *st.pkptr++ = st.pkdata;
-    else
-        st.pkerror = 1;  // never past the buffer, whatever the counts say
-    st.pkbitptr = static_cast<int16_t>(st.pkbitptr - 16);
-    st.pkdata = static_cast<uint16_t>(field << (width - st.pkbitptr));  // the bits that did not fit
+    PackRun run(st);
+    run.put(field, width);
+    run.save(st);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/encoder/exponent_strategy.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,6 +15,7 @@ enum : int16_t { kReuse = 0, kD15 = 1, kD25 = 2, kD45 = 3 };
 
 constexpr int kSegmentBins = 128;  // only the lower part of the spectrum decides
 constexpr double kThreshold = 0.37037;  // mean weight per exponent that starts a segment
+constexpr int16_t kMaxRunning = 0x7FFF;  // above any exponent
 
 // Weight of an exponent change d: 0 for 0 and 1, 1 for 2, 2 (d - 2) from 3 on.
 constexpr auto eswght = [] {
@@ -90,20 +93,46 @@ void lfeseg(EncoderState& st)
 
 void spectralseg(EncoderState& st, int first, int end, const int16_t* e, int16_t* newseg)
 {
+    // The smoothed envelope p[i] = min(e[i], p[i-1] + 2) from p[first] = e[first] is
+    // 2 (i - first) + the smallest e[j] - 2 (j - first) for j up to i: a running minimum, taken eight bins to a
+    // register. The weight of a change d is max(2 d - 4, 0), plus 1 for d = 2 (the eswght table).
     int16_t* p = st.prevspectexp;
-    if (*newseg) {
-        p[first] = e[first];
-        for (int i = first + 1; i < end; ++i) p[i] = std::min<int16_t>(e[i], p[i - 1] + 2);
-        return;
+    const bool judged = !*newseg;
+    int sum = 0;
+    int i = first;
+    int running = kMaxRunning;
+    const __m128i ramp = _mm_setr_epi16(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m128i top = _mm_set1_epi16(kMaxRunning);
+    __m128i carry = top, weights = _mm_setzero_si128();
+    for (; i + 8 <= end; i += 8) {
+        const __m128i offset = _mm_add_epi16(ramp, _mm_set1_epi16(static_cast<int16_t>(2 * (i - first))));
+        __m128i v = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + i)), offset);
+        v = _mm_min_epi16(v, _mm_or_si128(_mm_slli_si128(v, 2), _mm_srli_si128(top, 14)));
+        v = _mm_min_epi16(v, _mm_or_si128(_mm_slli_si128(v, 4), _mm_srli_si128(top, 12)));
+        v = _mm_min_epi16(v, _mm_or_si128(_mm_slli_si128(v, 8), _mm_srli_si128(top, 8)));
+        v = _mm_min_epi16(v, carry);
+        carry = _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+        carry = _mm_unpackhi_epi64(carry, carry);
+        const __m128i smoothed = _mm_add_epi16(v, offset);
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i d = _mm_max_epi16(_mm_sub_epi16(smoothed, before), _mm_sub_epi16(before, smoothed));
+        const __m128i w = _mm_sub_epi16(_mm_max_epi16(_mm_sub_epi16(_mm_add_epi16(d, d), _mm_set1_epi16(4)),
+                                                      _mm_setzero_si128()),
+                                        _mm_cmpeq_epi16(d, _mm_set1_epi16(2)));
+        weights = _mm_add_epi16(weights, w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), smoothed);
     }
-    int sum = eswght.v[std::abs(e[first] - p[first])];
-    p[first] = e[first];
-    for (int i = first + 1; i < end; ++i) {
-        const int16_t v = std::min<int16_t>(e[i], p[i - 1] + 2);
+    if (i > first) running = static_cast<int16_t>(_mm_cvtsi128_si32(carry));
+    int16_t lanes[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), weights);
+    for (int16_t w : lanes) sum += w;
+    for (; i < end || i == first; ++i) {  // the bins after the last eight, and a one-bin row
+        running = std::min(running, e[i] - 2 * (i - first));
+        const int v = running + 2 * (i - first);
         sum += eswght.v[std::abs(v - p[i])];
-        p[i] = v;
+        p[i] = static_cast<int16_t>(v);
     }
-    if (sum > kThreshold * (end - first)) *newseg = 1;
+    if (judged && sum > kThreshold * (end - first)) *newseg = 1;
 }
 
 void expstrat(EncoderState& st)

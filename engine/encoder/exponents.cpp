@@ -1,6 +1,7 @@
 #include "engine/encoder/exponents.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/bit_packer.h"
@@ -9,6 +10,8 @@
 namespace ossra::enc {
 
 using common::DSPnorm;
+using common::DSPnorm2;
+using common::Lanes;
 using common::kFracMax;
 
 namespace {
@@ -16,10 +19,26 @@ namespace {
 constexpr int kMaxExp = 24;
 constexpr int kMaxAbsExp = 15;  // four bits carry a channel's first exponent
 
-// Exponents of the complex magnitudes: half the doublings of the power.
+Lanes load2(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Exponents of the complex magnitudes: half the doublings of the power. Two bins at a time.
 void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, int count, int limit)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Lanes c = load2(cosine + i), s = load2(sine + i);
+        Lanes p = c * c + s * s;
+        p = p > kFracMax ? Lanes{kFracMax, kFracMax} : p;
+        DSPnorm2(p, limit, exponents + i);
+        exponents[i] = static_cast<int16_t>(exponents[i] >> 1);
+        exponents[i + 1] = static_cast<int16_t>(exponents[i + 1] >> 1);
+    }
+    for (; i < count; ++i) {
         double p = cosine[i] * cosine[i] + sine[i] * sine[i];
         if (p > kFracMax) p = kFracMax;
         exponents[i] = static_cast<int16_t>(DSPnorm(p, limit) >> 1);
@@ -36,7 +55,15 @@ void fold_min(int16_t* kept, const int16_t* reused, int first, int end)
 
 void calc_exps(double* coefficients, int16_t* exponents, int count, int limit)
 {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        Lanes c = load2(coefficients + i);
+        c = c >= 1.0 ? Lanes{kFracMax, kFracMax} : c;
+        c = c < -1.0 ? Lanes{-1.0, -1.0} : c;
+        std::memcpy(coefficients + i, &c, sizeof c);
+        DSPnorm2(c, limit, exponents + i);
+    }
+    for (; i < count; ++i) {
         double& c = coefficients[i];
         if (c >= 1.0)
             c = kFracMax;
@@ -58,20 +85,23 @@ void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
     for (int i = 0; i < n; ++i) d[i] = e[i * g] - (i ? e[(i - 1) * g] : ref);
 
     // Each correction lowers an exponent: a rise of more than 2 lowers the group itself, a fall of more than
-    // 2 lowers the group before (or the reference) and looks back again.
+    // 2 lowers the group before (or the reference) and looks back again. The unit steps of one correction
+    // are taken at once: in between, nothing else moves.
     for (int i = 0; i < n;) {
         if (d[i] > 2) {
-            --d[i];
-            if (i < n - 1) ++d[i + 1];
+            if (i < n - 1) d[i + 1] += d[i] - 2;
+            d[i] = 2;
         } else if (d[i] < -2) {
+            const int deficit = -2 - d[i];
             if (i > 0) {
-                --d[i - 1];
-                ++d[i];
+                d[i - 1] -= deficit;
+                d[i] = -2;
                 --i;
             } else {
                 const int step = coupling ? 2 : 1;
-                ref -= step;
-                d[0] += step;
+                const int lowered = (deficit + step - 1) / step * step;
+                ref -= lowered;
+                d[0] += lowered;
             }
         } else {
             ++i;
@@ -88,9 +118,13 @@ void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
 
 void calc_chexp(EncoderState& st)
 {
+    // A channel's envelope test reads the magnitude exponents of its lowest 128 bins only, and bfpe replaces
+    // the whole row before anything else reads it: the bins above need none.
+    constexpr int kStrategyBins = 128;
     for (int b = 0; b < kBlocks; ++b) {
         for (int ch = 0; ch < st.nfchans; ++ch)
-            calc_magexps(st.tc[b][ch], st.tci[b][ch], st.exps[b][ch], st.endmant[b][ch], 2 * kMaxExp);
+            calc_magexps(st.tc[b][ch], st.tci[b][ch], st.exps[b][ch], std::min<int>(st.endmant[b][ch], kStrategyBins),
+                         2 * kMaxExp);
         if (st.lfeon) calc_magexps(st.lfetc[b], st.lfetci[b], st.lfeexps[b], kLfeBins, 2 * kMaxExp);
     }
 }

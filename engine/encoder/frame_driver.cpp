@@ -31,16 +31,18 @@ constexpr double kSilence = 0.0;  // what a slot without a buffer reads
 void analyse(EncoderState& st)
 {
     for (int b = 0; b < kBlocks; ++b) {
+        const double* src[kMaxChans];
+        int stride[kMaxChans];
         for (int ch = 0; ch < st.nchans; ++ch) {
             const int slot = chantab[st.acmod][ch];
-            const double* src = st.pcmbufptr[slot];
-            int stride = st.pcmbufoff[slot];
-            if (src)
-                src += b * kBlockSamples * stride;
+            src[ch] = st.pcmbufptr[slot];
+            stride[ch] = st.pcmbufoff[slot];
+            if (src[ch])
+                src[ch] += b * kBlockSamples * stride[ch];
             else
-                src = &kSilence, stride = 0;
-            hpf(st, src, stride, st.filtbuf[ch], ch);
+                src[ch] = &kSilence, stride[ch] = 0;
         }
+        hpf(st, src, stride);
         lpf(st);
         pcm_calc(st, b);
         for (int ch = 0; ch < st.nfchans; ++ch) calcgainrng(st, b, ch);

@@ -11,10 +11,9 @@ namespace ossra::enc {
 extern const double lfecoef[4][5];       // LFE low-pass (about 130 Hz at 48 kHz)
 extern const double bwlpfcoef[16][15];   // bandwidth low-pass, row = audbwcod - 3, three sections
 
-// Input scaling (0.49975) with or without the DC high-pass, one block of coded channel ch into dst.
-void hpf(EncoderState& st, const double* src, int src_stride, double* dst, int ch);
-void hpfsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain, double coef,
-              double* state);
+// Input scaling (0.49975) with or without the DC high-pass, one block of every coded channel ch from src[ch]
+// (every src_stride[ch]-th value) into filtbuf[ch]; the channels' recurrences run side by side.
+void hpf(EncoderState& st, const double* const* src, const int* src_stride);
 void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain);
 
 // Delay and low-pass of the block of every coded channel, in place on filtbuf.
@@ -27,8 +26,8 @@ void chan_delay(EncoderState& st, double* buf, int ch);
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count);
 
-// The same cascade over several channels at once (same coefficients, unit strides): channel c reads
-// src[c] and writes dst[c] with its own state; the channels' recurrences overlap in the processor.
+// The same cascade over up to six channels at once (same coefficients, unit strides): channel c reads
+// src[c] and writes dst[c] with its own state, two channels to a register; the result is biquad's for each.
 void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
                   int sections, int channels, int count);
 

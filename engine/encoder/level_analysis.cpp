@@ -11,7 +11,7 @@ namespace ossra::enc {
 using common::DSPf2s;
 using common::DSPlog;
 using common::DSPmaxabs;
-using common::DSPmeansq;
+using common::DSPmeansq_rows;
 using common::kFracMax;
 
 const double logdialtab[32] = {
@@ -45,12 +45,12 @@ namespace {
 constexpr double kDmixScale = 1.0 / 64;  // k: a front channel's share of a down-mix, in the /128 peak scale
 constexpr double kPeakScale = 1.0 / 128;
 
-void scale(const double* x, double* out, double k)
+void scale(const double* __restrict x, double* __restrict out, double k)
 {
     for (int i = 0; i < kBlockSamples; ++i) out[i] = k * x[i];
 }
 
-void accumulate(const double* x, double* out, double k)
+void accumulate(const double* __restrict x, double* __restrict out, double k)
 {
     for (int i = 0; i < kBlockSamples; ++i) out[i] += k * x[i];
 }
@@ -113,16 +113,23 @@ void pcm_calc(EncoderState& st, int b)
     for (int ch = 0; ch < st.nfchans; ++ch) in[ch] = st.filtbuf[ch], out[ch] = st.lwfbuf[ch], state[ch] = st.lwfstate[ch];
     biquad_multi(in, out, state, lwfcoef[st.fscod], 1, st.nfchans, kBlockSamples);
 
+    // The mean squares of every block and every weighted block at once.
+    const double* rows[kMaxChans + kMaxFbw];
+    double meansq[kMaxChans + kMaxFbw];
+    for (int ch = 0; ch < st.nchans; ++ch) rows[ch] = st.filtbuf[ch];
+    for (int ch = 0; ch < st.nfchans; ++ch) rows[st.nchans + ch] = st.lwfbuf[ch];
+    DSPmeansq_rows(rows, st.nchans + st.nfchans, kBlockSamples, meansq);
+
     for (int ch = 0; ch < st.nchans; ++ch) {
         const double* buf = st.filtbuf[ch];
         const int slot = chantab[st.acmod][ch];
         const double p = 2 * DSPmaxabs(buf, 1, kBlockSamples);  // doubled: undoes the input scaling
         st.maxpcm[b][ch] = std::max(p, st.lastmaxpcm[ch]);      // the 512 samples the block's transform covers
         st.lastmaxpcm[ch] = p;
-        st.pcmmeansq[b][ch] = DSPmeansq(buf, 1, kBlockSamples);
+        st.pcmmeansq[b][ch] = meansq[ch];
         st.frame_maxpcm[slot] = std::max(st.frame_maxpcm[slot], DSPf2s(st.maxpcm[b][ch]));
         if (ch >= st.nfchans) continue;
-        st.loudness_chan[ch] = DSPmeansq(st.lwfbuf[ch], 1, kBlockSamples);
+        st.loudness_chan[ch] = meansq[st.nchans + ch];
         if (st.acmod >= 3) downmix(st, buf, slot);
     }
 }

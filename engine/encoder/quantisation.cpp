@@ -1,5 +1,7 @@
 #include "engine/encoder/quantisation.h"
 
+#include <algorithm>
+
 #include "engine/common/fixed_point.h"
 #include "engine/common/mantissa_tables.h"
 #include "engine/encoder/bit_packer.h"
@@ -57,11 +59,17 @@ OpenGroup open_group(EncoderState& st, int bap)
     }
 }
 
-void close_group(const OpenGroup& g, const Grouped& q)
+// A full group's code, left-justified.
+int16_t group_code(const int16_t* values, const Grouped& q)
 {
     int code = 0;
-    for (int m = 0; m < q.members; ++m) code = code * q.levels + g.values[m];
-    *g.at = static_cast<int16_t>(code << q.shift);
+    for (int m = 0; m < q.members; ++m) code = code * q.levels + values[m];
+    return static_cast<int16_t>(code << q.shift);
+}
+
+void close_group(const OpenGroup& g, const Grouped& q)
+{
+    *g.at = group_code(g.values, q);
     g.count = 0;
 }
 
@@ -70,6 +78,15 @@ void close_group(const OpenGroup& g, const Grouped& q)
 void qntmants(EncoderState& st, const double* coefficients, const int16_t* exponents, const int16_t* baps,
               int16_t* codes, int startbin, int endbin)
 {
+    // The open groups in locals over the range (the codes written meanwhile cannot touch them), given back at
+    // its end: 3-level, 5-level, 11-level.
+    constexpr int kGroupOf[6] = {-1, 0, 1, -1, 2, -1};
+    int count[3] = {st.count3, st.count5, st.count11};
+    int16_t values[3][3];
+    int16_t* at[3] = {st.lev3ptr, st.lev5ptr, st.lev11ptr};
+    std::copy_n(st.lev3value, 3, values[0]);
+    std::copy_n(st.lev5value, 3, values[1]);
+    std::copy_n(st.lev11value, 2, values[2]);
     for (int bin = startbin; bin < endbin; ++bin) {
         const int bap = baps[bin];
         const double x = coefficients[bin] * exptbl.v[exponents[bin]];
@@ -83,11 +100,14 @@ void qntmants(EncoderState& st, const double* coefficients, const int16_t* expon
                 codes[bin] = static_cast<int16_t>(level << q.shift);
                 continue;
             }
-            const OpenGroup g = open_group(st, bap);
+            const int g = kGroupOf[bap];
             codes[bin] = 0;
-            if (g.count == 0) g.at = &codes[bin];
-            g.values[g.count++] = static_cast<int16_t>(level);
-            if (g.count == q.members) close_group(g, q);
+            if (count[g] == 0) at[g] = &codes[bin];
+            values[g][count[g]++] = static_cast<int16_t>(level);
+            if (count[g] == q.members) {
+                *at[g] = group_code(values[g], q);
+                count[g] = 0;
+            }
         } else if (bap < common::kBaps) {
             const int n = qntztab[bap];
             codes[bin] = static_cast<int16_t>(common::DSPf2s(x + rndtbl.v[n]) & msktbl(n));
@@ -96,6 +116,13 @@ void qntmants(EncoderState& st, const double* coefficients, const int16_t* expon
             pack_check(st, false);
         }
     }
+    st.count3 = static_cast<int16_t>(count[0]);
+    st.count5 = static_cast<int16_t>(count[1]);
+    st.count11 = static_cast<int16_t>(count[2]);
+    std::copy_n(values[0], 3, st.lev3value);
+    std::copy_n(values[1], 3, st.lev5value);
+    std::copy_n(values[2], 2, st.lev11value);
+    st.lev3ptr = at[0], st.lev5ptr = at[1], st.lev11ptr = at[2];
 }
 
 void qntz(EncoderState& st, int blk)
@@ -120,24 +147,65 @@ void qntz(EncoderState& st, int blk)
     }
 }
 
+namespace {
+
+// The packer's walk through the groups as a table: the state holds the members of the open 3-level (0-2),
+// 5-level (0-2) and 11-level (0-1) groups as open3 + 3 open5 + 9 open11; for each pointer and state, the bits
+// the bin writes (a group's code goes with its first member) and the next state.
+constexpr int kGroupStates = 18;
+
+struct PackStep {
+    uint8_t width;
+    uint8_t next;
+};
+
+const auto kPackSteps = [] {
+    struct {
+        PackStep step[common::kBaps][kGroupStates];
+    } t{};
+    for (int bap = 0; bap < common::kBaps; ++bap) {
+        for (int s = 0; s < kGroupStates; ++s) {
+            int open[3] = {s % 3, s / 3 % 3, s / 9};
+            const int group = bap == 1 ? 0 : bap == 2 ? 1 : bap == 4 ? 2 : -1;
+            int width = qntztab[bap];
+            if (group >= 0) {
+                if (open[group] != 0) width = 0;
+                open[group] = (open[group] + 1) % kSymmetric[bap].members;
+            }
+            t.step[bap][s] = {static_cast<uint8_t>(width), static_cast<uint8_t>(open[0] + 3 * open[1] + 9 * open[2])};
+        }
+    }
+    return t;
+}();
+
+}  // namespace
+
 void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin)
 {
+    int state = st.count3 + 3 * st.count5 + 9 * st.count11;
+    bool valid = true;
+    PackRun run(st);
+    // A field is at most one word, and the word of the current position is stored after each.
+    const bool room = run.room() > endbin - startbin + 1;
     for (int bin = startbin; bin < endbin; ++bin) {
         const int bap = baps[bin];
-        if (bap == 0) continue;
-        if (bap >= common::kBaps) {
-            pack_check(st, false);
+        if (bap < 0 || bap >= common::kBaps) {
+            valid = false;
             continue;
         }
-        if (bap == 1 || bap == 2 || bap == 4) {
-            const int members = kSymmetric[bap].members;
-            int16_t& count = bap == 1 ? st.count3 : bap == 2 ? st.count5 : st.count11;
-            if (count == 0) bitpac_lj(st, codes[bin], qntztab[bap]);
-            if (++count == members) count = 0;
-            continue;
-        }
-        bitpac_lj(st, codes[bin], qntztab[bap]);
+        const PackStep step = kPackSteps.step[bap][state];
+        state = step.next;
+        const uint32_t field = static_cast<uint16_t>(codes[bin]) & msktbl(step.width);
+        if (room)
+            run.put_unchecked(field, step.width);
+        else
+            run.put(field, step.width);
     }
+    run.save(st);
+    pack_check(st, valid);
+    st.count3 = static_cast<int16_t>(state % 3);
+    st.count5 = static_cast<int16_t>(state / 3 % 3);
+    st.count11 = static_cast<int16_t>(state / 9);
 }
 
 bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups)

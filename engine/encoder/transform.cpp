@@ -1,5 +1,7 @@
 #include "engine/encoder/transform.h"
 
+#include <cstring>
+
 #include "engine/common/fixed_point.h"
 #include "engine/common/transform_tables.h"
 #include "engine/encoder/fft.h"
@@ -8,10 +10,71 @@
 namespace ossra::enc {
 
 using common::bitrevary;
+using common::Lanes;
 using common::zcos1;
 using common::zcos2;
 using common::zsin1;
 using common::zsin2;
+
+namespace {
+
+// Two neighbouring values in the lanes of one register, and the lanes swapped or each repeated. Every
+// product and sum below is the one the scalar formula writes, lane by lane.
+Lanes load2(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+Lanes swap2(Lanes v) { return __builtin_shufflevector(v, v, 1, 0); }
+
+Lanes low2(Lanes v) { return __builtin_shufflevector(v, v, 0, 0); }
+
+Lanes high2(Lanes v) { return __builtin_shufflevector(v, v, 1, 1); }
+
+}  // namespace
+
+// The twiddles c = zcos[i], s = zsin[i] as the register pairs each twiddle multiplies by.
+struct Twiddle {
+    Lanes pre_z, pre_swapped;    // (re, im) := (-re c + im s, im c + re s)
+    Lanes cos_z, cos_swapped;    // cosine: (-re s + im c, im s + re c)
+    Lanes sin_re, sin_im;        // sine: (re s - im c, re c + im s)
+};
+
+namespace {
+
+template <int N>
+struct TwiddleTable {
+    Twiddle t[N];
+};
+
+template <int N>
+TwiddleTable<N> twiddles(const double* zcos, const double* zsin)
+{
+    TwiddleTable<N> table;
+    for (int i = 0; i < N; ++i) {
+        const double c = zcos[i], s = zsin[i];
+        table.t[i] = {Lanes{-c, c}, Lanes{s, s}, Lanes{-s, s}, Lanes{c, c}, Lanes{s, c}, Lanes{-c, s}};
+    }
+    return table;
+}
+
+const TwiddleTable<128> kLong = twiddles<128>(zcos1, zsin1);
+const TwiddleTable<64> kShort = twiddles<64>(zcos2, zsin2);
+const Twiddle* const kLongTwiddles = kLong.t;
+const Twiddle* const kShortTwiddles = kShort.t;
+
+// Lane 0 goes to the even, lane 1 to the mirrored position of the post-twiddles.
+Lanes pre_twiddle(Lanes z, const Twiddle& t) { return z * t.pre_z + swap2(z) * t.pre_swapped; }
+
+Lanes cosine_twiddle(Lanes z, const Twiddle& t) { return z * t.cos_z + swap2(z) * t.cos_swapped; }
+
+Lanes sine_twiddle(Lanes z, const Twiddle& t) { return low2(z) * t.sin_re + high2(z) * t.sin_im; }
+
+}  // namespace
 
 void transform_block(EncoderState& st, int b, int ch)
 {
@@ -37,17 +100,21 @@ void winds_e(EncoderState& st, int ch)
 }
 
 // x: the new block; w: the rising half window; D: this slot's folded half of the previous block, replaced by
-// the new block's; F: the folded input of the FFT.
+// the new block's; F: the folded input of the FFT. Lane 0 serves sample 2i, lane 1 sample 2i + 1.
 void windcsub(const double* x, double* F, double* D, const double* w, int n)
 {
     const int q = n / 4;  // 64
     for (int i = 0; i < q; ++i) {
-        F[128 + 2 * i] = x[2 * i] * w[255 - 2 * i] + x[255 - 2 * i] * w[2 * i];
-        F[129 + 2 * i] = D[64 + i];
-        D[64 + i] = -x[2 * i] * w[2 * i] + x[255 - 2 * i] * w[255 - 2 * i];
-        F[127 - 2 * i] = x[2 * i + 1] * w[254 - 2 * i] + x[254 - 2 * i] * w[2 * i + 1];
-        F[126 - 2 * i] = D[63 - i];
-        D[63 - i] = -x[2 * i + 1] * w[2 * i + 1] + x[254 - 2 * i] * w[254 - 2 * i];
+        const Lanes a = load2(x + 2 * i);             // x[2i], x[2i+1]
+        const Lanes b = swap2(load2(x + 254 - 2 * i));  // x[255-2i], x[254-2i]
+        const Lanes wa = swap2(load2(w + 254 - 2 * i)); // w[255-2i], w[254-2i]
+        const Lanes wb = load2(w + 2 * i);            // w[2i], w[2i+1]
+        const Lanes f = a * wa + b * wb;              // F[128+2i], F[127-2i]
+        const Lanes d = -a * wb + b * wa;             // D[64+i], D[63-i]
+        store2(F + 128 + 2 * i, Lanes{f[0], D[64 + i]});
+        store2(F + 126 - 2 * i, Lanes{D[63 - i], f[1]});
+        D[64 + i] = d[0];
+        D[63 - i] = d[1];
     }
 }
 
@@ -55,44 +122,41 @@ void windssub(const double* x, double* F, double* D, const double* w, int n)
 {
     const int q = n / 4;
     for (int i = 0; i < q; ++i) {
-        F[128 + 2 * i] = D[64 + i];
-        F[129 + 2 * i] = x[2 * i] * w[255 - 2 * i] - x[255 - 2 * i] * w[2 * i];
-        D[64 + i] = x[2 * i] * w[2 * i] + x[255 - 2 * i] * w[255 - 2 * i];
-        F[127 - 2 * i] = D[63 - i];
-        F[126 - 2 * i] = x[2 * i + 1] * w[254 - 2 * i] - x[254 - 2 * i] * w[2 * i + 1];
-        D[63 - i] = x[2 * i + 1] * w[2 * i + 1] + x[254 - 2 * i] * w[254 - 2 * i];
+        const Lanes a = load2(x + 2 * i);
+        const Lanes b = swap2(load2(x + 254 - 2 * i));
+        const Lanes wa = swap2(load2(w + 254 - 2 * i));
+        const Lanes wb = load2(w + 2 * i);
+        const Lanes f = a * wa - b * wb;  // F[129+2i], F[126-2i]
+        const Lanes d = a * wb + b * wa;  // D[64+i], D[63-i]
+        store2(F + 128 + 2 * i, Lanes{D[64 + i], f[0]});
+        store2(F + 126 - 2 * i, Lanes{f[1], D[63 - i]});
+        D[64 + i] = d[0];
+        D[63 - i] = d[1];
     }
 }
 
 void dctsc(EncoderState& st, int blksw)
 {
     if (blksw)
-        calc_dct_bs(st.fftbuf, zcos2, zsin2, 64);
+        calc_dct_bs(st.fftbuf, kShortTwiddles, 64);
     else
-        calc_dct(st.fftbuf, zcos1, zsin1, 128);
+        calc_dct(st.fftbuf, kLongTwiddles, 128);
 }
 
-void calc_dct(double* buf, const double* zcos, const double* zsin, int n)
+void calc_dct(double* buf, const Twiddle* t, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        const double re = buf[2 * i], im = buf[2 * i + 1];
-        buf[2 * i] = -re * zcos[i] + im * zsin[i];
-        buf[2 * i + 1] = im * zcos[i] + re * zsin[i];
-    }
+    for (int i = 0; i < n; ++i) store2(buf + 2 * i, pre_twiddle(load2(buf + 2 * i), t[i]));
 }
 
 // Two interleaved short transforms: element i and element n + i exchange their imaginary parts.
-void calc_dct_bs(double* buf, const double* zcos, const double* zsin, int n)
+void calc_dct_bs(double* buf, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
         double* a = buf + 2 * i;
         double* b = buf + 2 * (n + i);
-        const double ar = a[0], ai = a[1], br = b[0], bi = b[1];
-        const double c = zcos[i], s = zsin[i];
-        a[0] = -ar * c + bi * s;
-        a[1] = bi * c + ar * s;
-        b[0] = -br * c + ai * s;
-        b[1] = ai * c + br * s;
+        const Lanes av = load2(a), bv = load2(b);
+        store2(a, pre_twiddle(__builtin_shufflevector(av, bv, 0, 3), t[i]));
+        store2(b, pre_twiddle(__builtin_shufflevector(bv, av, 0, 3), t[i]));
     }
 }
 
@@ -126,9 +190,9 @@ void dctsc2(EncoderState& st, int blksw, int b, int ch)
 {
     double* out = coef_row(st, st.tc, b, ch);
     if (blksw)
-        calc_dct2_bs(st.fftbuf, out, zcos2, zsin2, 64);
+        calc_dct2_bs(st.fftbuf, out, kShortTwiddles, 64);
     else
-        calc_dct2(st.fftbuf, out, zcos1, zsin1, 128);
+        calc_dct2(st.fftbuf, out, kLongTwiddles, 128);
     keep_lfe(st, st.lfetc[b], ch);
 }
 
@@ -136,56 +200,52 @@ void dstsc2(EncoderState& st, int blksw, int b, int ch)
 {
     double* out = coef_row(st, st.tci, b, ch);
     if (blksw)
-        calc_dst2_bs(st.fftbuf, out, zcos2, zsin2, 64);
+        calc_dst2_bs(st.fftbuf, out, kShortTwiddles, 64);
     else
-        calc_dst2(st.fftbuf, out, zcos1, zsin1, 128);
+        calc_dst2(st.fftbuf, out, kLongTwiddles, 128);
     keep_lfe(st, st.lfetci[b], ch);
 }
 
-void calc_dct2(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+namespace {
+
+// A post-twiddle over the FFT output read in bit-reversed order: long (128 points) or short (two 64-point
+// arrays; their 6-bit reversal is the even half of the 7-bit table).
+template <Lanes (*Post)(Lanes, const Twiddle&)>
+void post_long(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const double* z = buf + 2 * bitrevary[i];
-        out[2 * i] = -z[0] * zsin[i] + z[1] * zcos[i];
-        out[255 - 2 * i] = z[1] * zsin[i] + z[0] * zcos[i];
+        const Lanes r = Post(load2(buf + 2 * bitrevary[i]), t[i]);
+        out[2 * i] = r[0];
+        out[255 - 2 * i] = r[1];
     }
 }
 
-void calc_dst2(const double* buf, double* out, const double* zcos, const double* zsin, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const double* z = buf + 2 * bitrevary[i];
-        out[2 * i] = z[0] * zsin[i] - z[1] * zcos[i];
-        out[255 - 2 * i] = z[0] * zcos[i] + z[1] * zsin[i];
-    }
-}
-
-// The 6-bit reversal of the 64-point FFTs is the even half of the 7-bit table.
-void calc_dct2_bs(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+template <Lanes (*Post)(Lanes, const Twiddle&)>
+void post_short(const double* buf, double* out, const Twiddle* t, int n)
 {
     for (int i = 0; i < n; ++i) {
         const double* z1 = buf + 2 * bitrevary[2 * i];
-        const double* z2 = z1 + 2 * n;
-        const double c = zcos[i], s = zsin[i];
-        out[4 * i] = -z1[0] * s + z1[1] * c;
-        out[255 - 4 * i] = z2[1] * s + z2[0] * c;
-        out[4 * i + 1] = -z2[0] * s + z2[1] * c;
-        out[254 - 4 * i] = z1[1] * s + z1[0] * c;
+        const Lanes r1 = Post(load2(z1), t[i]);
+        const Lanes r2 = Post(load2(z1 + 2 * n), t[i]);
+        out[4 * i] = r1[0];
+        out[254 - 4 * i] = r1[1];
+        out[4 * i + 1] = r2[0];
+        out[255 - 4 * i] = r2[1];
     }
 }
 
-void calc_dst2_bs(const double* buf, double* out, const double* zcos, const double* zsin, int n)
+}  // namespace
+
+void calc_dct2(const double* buf, double* out, const Twiddle* t, int n) { post_long<cosine_twiddle>(buf, out, t, n); }
+
+void calc_dst2(const double* buf, double* out, const Twiddle* t, int n) { post_long<sine_twiddle>(buf, out, t, n); }
+
+void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        const double* z1 = buf + 2 * bitrevary[2 * i];
-        const double* z2 = z1 + 2 * n;
-        const double c = zcos[i], s = zsin[i];
-        out[4 * i] = z1[0] * s - z1[1] * c;
-        out[255 - 4 * i] = z2[0] * c + z2[1] * s;
-        out[4 * i + 1] = z2[0] * s - z2[1] * c;
-        out[254 - 4 * i] = z1[0] * c + z1[1] * s;
-    }
+    post_short<cosine_twiddle>(buf, out, t, n);
 }
+
+void calc_dst2_bs(const double* buf, double* out, const Twiddle* t, int n) { post_short<sine_twiddle>(buf, out, t, n); }
 
 void calcgainrng(EncoderState& st, int b, int ch)
 {

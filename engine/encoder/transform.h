@@ -19,8 +19,9 @@ void windssub(const double* block, double* fold, double* delay, const double* wi
 
 // Pre-twiddle of fftbuf (the same for both transforms).
 void dctsc(EncoderState& st, int blksw);
-void calc_dct(double* buf, const double* zcos, const double* zsin, int n);
-void calc_dct_bs(double* buf, const double* zcos, const double* zsin, int n);
+struct Twiddle;  // one index of zcos and zsin, laid out for the twiddles
+void calc_dct(double* buf, const Twiddle* t, int n);
+void calc_dct_bs(double* buf, const Twiddle* t, int n);
 
 // One 128-point FFT, or two of 64 points.
 void cfft(EncoderState& st, int blksw);
@@ -28,10 +29,10 @@ void cfft(EncoderState& st, int blksw);
 // Post-twiddle into tc[b][ch] / tci[b][ch]; the LFE (ch >= nfchans) keeps seven coefficients in lfetc / lfetci.
 void dctsc2(EncoderState& st, int blksw, int b, int ch);
 void dstsc2(EncoderState& st, int blksw, int b, int ch);
-void calc_dct2(const double* buf, double* out, const double* zcos, const double* zsin, int n);
-void calc_dct2_bs(const double* buf, double* out, const double* zcos, const double* zsin, int n);
-void calc_dst2(const double* buf, double* out, const double* zcos, const double* zsin, int n);
-void calc_dst2_bs(const double* buf, double* out, const double* zcos, const double* zsin, int n);
+void calc_dct2(const double* buf, double* out, const Twiddle* t, int n);
+void calc_dct2_bs(const double* buf, double* out, const Twiddle* t, int n);
+void calc_dst2(const double* buf, double* out, const Twiddle* t, int n);
+void calc_dst2_bs(const double* buf, double* out, const Twiddle* t, int n);
 
 // gainrng[b][ch] from the block's peak: 0 for peaks >= 0.25 up to 3 below 0.0625.
 void calcgainrng(EncoderState& st, int b, int ch);

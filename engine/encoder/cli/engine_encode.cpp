@@ -132,6 +132,17 @@ const char* status_text(int status)
     }
 }
 
+// One frame of interleaved samples as doubles (full scale 1.0); returns the frames read. 16-bit files are read
+// as words and scaled here, s / 32768 as the library would scale them, which is cheaper.
+sf_count_t read_frame(SNDFILE* in, const SF_INFO& info, std::vector<double>& frame, std::vector<int16_t>& words)
+{
+    if ((info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) return sf_readf_double(in, frame.data(), kFrame);
+    words.resize(frame.size());
+    const sf_count_t got = sf_readf_short(in, words.data(), kFrame);
+    for (sf_count_t i = 0; i < got * info.channels; ++i) frame[i] = words[i] / 32768.0;
+    return got;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,14 +164,19 @@ int main(int argc, char** argv)
     enc::ossra_sub(*state, {enc::kFnReset, 0, nullptr, 0});
 
     const std::vector<int> slots = wave_slots(o.acmod, o.lfe);
+    // The engine reads each slot straight from the interleaved frame, every `channels`-th value.
     std::vector<double> interleaved(static_cast<size_t>(kFrame) * info.channels);
-    std::vector<double> planar(static_cast<size_t>(kFrame) * enc::kSlots);
+    std::vector<int16_t> shorts;
     const double* slot_ptr[enc::kSlots] = {};
-    for (int s : slots) slot_ptr[s] = &planar[static_cast<size_t>(s) * kFrame];
-    const int16_t strides[enc::kSlots] = {1, 1, 1, 1, 1, 1};
+    int16_t strides[enc::kSlots] = {1, 1, 1, 1, 1, 1};
+    for (size_t c = 0; c < slots.size(); ++c) {
+        slot_ptr[slots[c]] = &interleaved[c];
+        strides[slots[c]] = static_cast<int16_t>(info.channels);
+    }
     const int16_t modifiers[enc::kSlots] = {};
     const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};  // original stream; dialnorm 31
     uint16_t words[1920];  // the largest frame: 640 kbit/s at 32 kHz
+    uint8_t bytes[2 * 1920];
 
     enc::ENC_PARAM_LIST list{};
     list.count = 18;
@@ -177,12 +193,9 @@ int main(int argc, char** argv)
     long frames = 0;
     double engine_seconds = 0;
     for (;;) {
-        const sf_count_t got = sf_readf_double(in, interleaved.data(), kFrame);
+        const sf_count_t got = read_frame(in, info, interleaved, shorts);
         if (got <= 0) break;
-        std::fill(planar.begin(), planar.end(), 0.0);
-        for (sf_count_t k = 0; k < got; ++k)
-            for (size_t c = 0; c < slots.size(); ++c)
-                planar[static_cast<size_t>(slots[c]) * kFrame + k] = interleaved[k * info.channels + c];
+        std::fill(interleaved.begin() + got * info.channels, interleaved.end(), 0.0);  // a short last frame
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
         list.frmsizeword = static_cast<uint16_t>((2 * rate + pad) << 8);
 
@@ -199,9 +212,10 @@ int main(int argc, char** argv)
         ideal_words += int64_t{common::bitratetab[rate]} * 96000;
         actual_words += result->noutwords;
         for (int i = 0; i < result->noutwords; ++i) {
-            std::fputc(words[i] >> 8, out);
-            std::fputc(words[i] & 0xFF, out);
+            bytes[2 * i] = static_cast<uint8_t>(words[i] >> 8);
+            bytes[2 * i + 1] = static_cast<uint8_t>(words[i] & 0xFF);
         }
+        std::fwrite(bytes, 1, 2 * static_cast<size_t>(result->noutwords), out);
         ++frames;
     }
     sf_close(in);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 using namespace ossra::common;
 
@@ -60,8 +62,27 @@ TEST(FixedPoint, NormCountsWhatNormalizeCounts)
                 for (int limit : {0, 1, 4, 23, 24, 25, 47, 48}) {
                     double v = x;
                     ASSERT_EQ(DSPnorm(x, limit), DSPnormalize(&v, limit)) << x << " limit " << limit;
+                    if (limit == 0) continue;
+                    int16_t pair[2];
+                    DSPnorm2(Lanes{x, -x}, limit, pair);
+                    ASSERT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
+                    ASSERT_EQ(pair[1], DSPnorm(-x, limit)) << -x << " limit " << limit;
                 }
             }
+        }
+    }
+}
+
+TEST(FixedPoint, NormOfTwoCountsWhatNormCountsAtTheEdges)
+{
+    const double cases[] = {0.0, -0.0, 1e-310, -1e-310, 1.0, -1.0, kFracMax, 1.5, -1.5, 3.0, -2.0, 1e300,
+                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double x : cases) {
+        for (int limit : {1, 24, 48}) {
+            int16_t pair[2];
+            DSPnorm2(Lanes{x, 0.25}, limit, pair);
+            EXPECT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
+            EXPECT_EQ(pair[1], DSPnorm(0.25, limit)) << x << " limit " << limit;
         }
     }
 }
@@ -89,6 +110,34 @@ TEST(FixedPoint, MaxAbsAndMeanSquare)
     const double strided[] = {0.5, 9, -0.5, 9};
     EXPECT_EQ(DSPmaxabs(strided, 2, 2), 0.5);
     EXPECT_EQ(DSPmeansq(strided, 2, 2), 0.25);
+}
+
+TEST(FixedPoint, MeanSquareOfRowsIsEachRowsOwn)
+{
+    std::vector<std::vector<double>> data(11, std::vector<double>(256));
+    const double* rows[11];
+    for (int r = 0; r < 11; ++r) {
+        for (int i = 0; i < 256; ++i) data[r][i] = std::sin(0.37 * (r + 1) * i) / (r + 1);
+        rows[r] = data[r].data();
+    }
+    for (int nrows = 1; nrows <= 11; ++nrows) {
+        double out[11];
+        DSPmeansq_rows(rows, nrows, 256, out);
+        for (int r = 0; r < nrows; ++r) ASSERT_EQ(out[r], DSPmeansq(rows[r], 1, 256)) << nrows << " rows, row " << r;
+    }
+}
+
+TEST(FixedPoint, MaxAbsFindsThePeakAtEveryPositionAndLength)
+{
+    // The peak at each position of runs of every length up to 9 and of the engine's 64 and 256.
+    for (int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 64, 256}) {
+        for (int at = 0; at < count; ++at) {
+            std::vector<double> v(count);
+            for (int i = 0; i < count; ++i) v[i] = (i % 3 - 1) * 0.001 * (i + 1);
+            v[at] = at % 2 ? -0.75 : 0.75;
+            ASSERT_EQ(DSPmaxabs(v.data(), 1, count), 0.75) << count << " at " << at;
+        }
+    }
 }
 
 TEST(FixedPoint, SqrtDivTruncatesTo23Bits)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 
 using namespace ossra::enc;
@@ -109,4 +111,37 @@ TEST(ExponentStrategy, CouplingStartingInBlock2StartsASegment)
     for (int b = 3; b < kBlocks; ++b) EXPECT_EQ(e.st.cplexpstr[b], R) << b;
     // The coupled channels change their coded range in block 2, so they send exponents there too.
     EXPECT_EQ(e.channel(0), (Strategies{D25, R, D15, R, R, R}));
+}
+
+TEST(ExponentStrategy, EnvelopeTestAsTheRecurrenceStatesIt)
+{
+    // Random envelopes and previous envelopes over every start and length the strategies use, against the
+    // recurrence and the weights as written.
+    const auto weight = [](int d) { return d <= 1 ? 0 : d == 2 ? 1 : 2 * (d - 2); };
+    std::mt19937 rng(5);
+    const auto state = new_encoder_state();
+    EncoderState& st = *state;
+    for (int trial = 0; trial < 2000; ++trial) {
+        int16_t e[kExpBins];
+        for (auto& v : e) v = static_cast<int16_t>(trial % 3 ? rng() % 25 : 10 + rng() % 3);
+        for (auto& v : st.prevspectexp) v = static_cast<int16_t>(rng() % 25);
+        const int first = trial % 4 == 0 ? 37 + 12 * static_cast<int>(rng() % 10) : 0;
+        const int end = std::min<int>(first + 1 + static_cast<int>(rng() % 216), kExpBins);
+        int16_t flag = static_cast<int16_t>(trial % 5 == 0);
+
+        int16_t p[256];
+        std::copy(std::begin(st.prevspectexp), std::end(st.prevspectexp), p);
+        int sum = weight(std::abs(e[first] - p[first]));
+        p[first] = e[first];
+        for (int i = first + 1; i < end; ++i) {
+            const int v = std::min<int>(e[i], p[i - 1] + 2);
+            sum += weight(std::abs(v - p[i]));
+            p[i] = static_cast<int16_t>(v);
+        }
+        const int16_t want = flag || sum > 0.37037 * (end - first);
+
+        spectralseg(st, first, end, e, &flag);
+        ASSERT_EQ(flag, want) << "trial " << trial;
+        ASSERT_TRUE(std::equal(p + first, p + end, st.prevspectexp + first)) << "trial " << trial;
+    }
 }

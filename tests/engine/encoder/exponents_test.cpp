@@ -51,6 +51,60 @@ TEST(Exponents, MagnitudeExponentsHalveThePowerExponent)
     EXPECT_EQ(st.exps[0][0][2], 24);  // silence: all 48
 }
 
+namespace {
+
+// The limiting of differences one unit at a time, as the algorithm states it, with the reference and the group
+// minima it starts from.
+void limit_by_units(int& ref, std::vector<int>& d, bool coupling)
+{
+    const int n = static_cast<int>(d.size());
+    for (int i = 0; i < n;) {
+        if (d[i] > 2) {
+            --d[i];
+            if (i < n - 1) ++d[i + 1];
+        } else if (d[i] < -2) {
+            if (i > 0) {
+                --d[i - 1];
+                ++d[i];
+                --i;
+            } else {
+                ref -= coupling ? 2 : 1;
+                d[0] += coupling ? 2 : 1;
+            }
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Exponents, DifferencesLimitedAsUnitStepsLimitThem)
+{
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int g = 1 << (trial % 3), n = 1 + static_cast<int>(rng() % 80);
+        const bool coupling = trial % 2;
+        std::vector<int16_t> e(n * g);
+        for (auto& v : e) v = static_cast<int16_t>(trial % 5 == 0 ? rng() % 25 : 12 + rng() % 13 - (rng() % 3) * 6);
+        int16_t r = coupling ? 24 : static_cast<int16_t>(rng() % 25);
+        int ref = coupling ? r : std::min<int>(r, 15);
+        std::vector<int> d(n);
+        for (int i = 0; i < n; ++i) {
+            const int m = *std::min_element(e.begin() + i * g, e.begin() + (i + 1) * g);
+            const int before = i ? *std::min_element(e.begin() + (i - 1) * g, e.begin() + i * g) : ref;
+            d[i] = m - before;
+        }
+        limit_by_units(ref, d, coupling);
+        calc_tentexps(r, e.data(), g, n, coupling);
+        ASSERT_EQ(r, ref) << "trial " << trial;
+        for (int i = 0, v = ref; i < n; ++i) {
+            v += d[i];
+            ASSERT_EQ(e[i * g], v) << "trial " << trial << " group " << i;
+        }
+    }
+}
+
 TEST(Exponents, DifferencesLimitedByLoweringOnly)
 {
     // The cases of the strategy stage's extremes, then random rows for every group size and both kinds of
