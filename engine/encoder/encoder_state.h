@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/common/bitalloc_tables.h"
+#include "engine/common/rematrix_bands.h"
 #include "engine/encoder/encoder_engine.h"
 
 namespace ossra::enc {
@@ -20,7 +21,7 @@ inline constexpr int kMaxChans = 6;        // coded channels including the LFE
 inline constexpr int kLfeBins = 7;
 inline constexpr int kExpBins = 253;       // exponent row: bins 0..252
 inline constexpr int kCplSubbands = 18;
-inline constexpr int kRematBands = 4;
+using common::kRematBands;
 inline constexpr int kDeltSegs = 8;
 inline constexpr int kMaxFrameWords = 1920;
 inline constexpr int kDelayRing = 636;     // channel delay ring: 380 samples of delay plus one block

@@ -2,24 +2,6 @@
 
 namespace ossra::enc {
 
-const int16_t chanary[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-
-const int16_t chantab[8][6] = {
-    {0, 2, 5, 0, 0, 0},  // 1+1
-    {1, 5, 0, 0, 0, 0},  // 1/0
-    {0, 2, 5, 0, 0, 0},  // 2/0
-    {0, 1, 2, 5, 0, 0},  // 3/0
-    {0, 2, 3, 5, 0, 0},  // 2/1
-    {0, 1, 2, 3, 5, 0},  // 3/1
-    {0, 2, 3, 4, 5, 0},  // 2/2
-    {0, 1, 2, 3, 4, 5},  // 3/2
-};
-
-const uint16_t chanetab[16] = {
-    0xA000, 0x4000, 0xA000, 0xE000, 0xB000, 0xF000, 0xB800, 0xF800,  // without LFE
-    0xA400, 0x4400, 0xA400, 0xE400, 0xB400, 0xF400, 0xBC00, 0xFC00,  // with LFE (slot 5)
-};
-
 const int16_t cmix2lxrx_tab[4] = {4, 5, 6, 5};
 const int16_t surmix2lxrx_tab[4] = {4, 6, 7, 6};
 const int16_t lxrx2cmix_tab[8] = {0, 0, 0, 0, 0, 1, 2, 2};

@@ -3,16 +3,13 @@
 
 #include <cstdint>
 
+#include "engine/common/mode_tables.h"
+
 namespace ossra::enc {
 
-// Full-bandwidth channels per acmod (nfchans).
-extern const int16_t chanary[8];
-
-// Slots in coded order per acmod, the LFE (slot 5) last.
-extern const int16_t chantab[8][6];
-
-// Slot mask per acmod + 8 x lfeon, most significant bit for slot 0.
-extern const uint16_t chanetab[16];
+using common::chanary;
+using common::chanetab;
+using common::chantab;
 
 // cmixlev / surmixlev (0-3) to Lo/Ro level codes, and back from lorocmixlev / lorosurmixlev (0-7).
 extern const int16_t cmix2lxrx_tab[4];

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/common/rematrix_bands.h"
+
 namespace ossra::enc {
 
-namespace {
+using common::rematend;
+using common::rematstart;
 
-// First and one-past-last bin of the four rematrixing bands.
-constexpr int rematstart[kRematBands] = {13, 25, 37, 61};
-constexpr int rematend[kRematBands] = {25, 37, 61, 253};
+namespace {
 
 double power(double re, double im) { return re * re + im * im; }
 
