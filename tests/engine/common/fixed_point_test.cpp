@@ -153,3 +153,47 @@ TEST(FixedPoint, SqrtDivTruncatesTo23Bits)
         EXPECT_EQ(r, std::ldexp(std::floor(std::ldexp(r, 23)), -23));
     }
 }
+
+// The bit-by-bit search as the engine defines it: the reference for the faster one.
+double sqrtdiv_reference(double a, double b)
+{
+    if (a == 0.0) return 0.0;
+    double r = 0.0;
+    double step = 0.5;
+    for (int i = 0; i < 23; ++i) {
+        const double t = r + step;
+        if (a - t * t * b >= 0.0) r = t;
+        step *= 0.5;
+    }
+    return r;
+}
+
+TEST(FixedPoint, SqrtDivEqualsTheBitByBitSearch)
+{
+    // Dense over ratios from 2^-50 to 4, random pairs over many magnitudes, and the boundaries: a equal to
+    // the rounded r * r * b of a multiple r of 2^-23, and a step of one ulp either side of it.
+    for (int i = 0; i <= 200000; ++i) {
+        const double a = std::ldexp(1.0 + (i % 1000) / 1000.0, -50 + i / 4000);
+        ASSERT_EQ(DSPsqrtdiv(a, 0.37), sqrtdiv_reference(a, 0.37)) << a;
+    }
+    uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 11) * 0x1.0p-53;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 300000; ++i) {
+        const double b = std::ldexp(0.5 + next(), -static_cast<int>(next() * 60));
+        const double a = b * std::ldexp(next(), -static_cast<int>(next() * 50));
+        ASSERT_EQ(DSPsqrtdiv(a, b), sqrtdiv_reference(a, b)) << a << " " << b;
+        const double r = std::ldexp(std::floor(next() * 8388608.0), -23);
+        const double edge = r * r * b;
+        for (double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, inf)})
+            ASSERT_EQ(DSPsqrtdiv(x, b), sqrtdiv_reference(x, b)) << x << " " << b;
+    }
+    // Outside the engine's use: ratios at and beyond 1, subnormals, a zero, negative or infinite divisor.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    for (double a : {1e-300, tiny, 3 * tiny, 0.5, 1.0, 2.0, -1.0})
+        for (double b : {1.0, 0.5, 1e-300, tiny, 0.0, -2.0, inf})
+            ASSERT_EQ(DSPsqrtdiv(a, b), sqrtdiv_reference(a, b)) << a << " " << b;
+}
