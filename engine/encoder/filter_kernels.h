@@ -9,6 +9,7 @@
 
 #include "engine/encoder/encoder_state.h"
 #include "engine/encoder/input_filters.h"
+#include "engine/encoder/lanes.h"
 
 namespace ossra::enc {
 
@@ -23,13 +24,6 @@ void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, 
 }  // namespace avx
 
 namespace {
-
-template <int W>
-struct LaneType {
-    typedef double type __attribute__((vector_size(8 * W)));
-};
-template <int W>
-using LanesOf = typename LaneType<W>::type;
 
 // Up to six channels W to a register: group g holds channels W g .. W g + W - 1 in its lanes; lanes past the
 // last channel repeat it and are never written back.

@@ -5,6 +5,7 @@
 
 #include "engine/encoder/encoder_state.h"
 #include "engine/encoder/input_filters.h"
+#include "engine/encoder/lanes.h"
 
 #pragma GCC target("avx")
 

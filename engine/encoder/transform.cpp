@@ -162,11 +162,12 @@ void calc_dct_bs(double* buf, const Twiddle* t, int n)
 
 void cfft(EncoderState& st, int blksw)
 {
+    const auto fft = st.avx ? fft_nr_avx : fft_nr;
     if (blksw) {
-        fft_nr(st.fftbuf, 64);
-        fft_nr(st.fftbuf + 2 * 64, 64);
+        fft(st.fftbuf, 64);
+        fft(st.fftbuf + 2 * 64, 64);
     } else {
-        fft_nr(st.fftbuf, 128);
+        fft(st.fftbuf, 128);
     }
 }
 
