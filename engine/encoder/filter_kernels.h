@@ -153,17 +153,48 @@ struct GroupCascades {
             for (int k = 0; k < Sections; ++k)
                 for (int l = 0; l < W && W * g + l < channels; ++l) sec[g][k].save_lane(l, state[W * g + l] + 4 * k);
     }
-    void sample(const ChannelGroups<W>& io, int n, bool odd)
+    // Step n of the cascades, skewed: section k takes sample n - k, its input what section k - 1 gave in the
+    // step before. Each sample still passes the sections in order, but the sections' work within one step is
+    // independent, so the processor runs it side by side. Where Edge, sections without a sample
+    // (n - k outside 0 .. count - 1) rest; n is odd where `odd` is.
+    template <bool Edge>
+    void step(const ChannelGroups<W>& io, int n, int count, bool odd)
     {
 #pragma GCC unroll 3
         for (int g = 0; g < G; ++g) {
-            LanesOf<W> x = io.read(g, n);
 #pragma GCC unroll 4
-            for (int k = 0; k < Sections; ++k) x = section_step(sec[g][k], x, odd);
-            io.write(g, n, x);
+            for (int k = Sections - 1; k >= 0; --k) {
+                const int m = n - k;
+                if (Edge && (m < 0 || m >= count)) continue;
+                const LanesOf<W> x = k == 0 ? io.read(g, m) : carry[g][k - 1];
+                const LanesOf<W> y = section_step(sec[g][k], x, odd != (k % 2 == 1));  // sample m odd
+                if (k == Sections - 1)
+                    io.write(g, m, y);
+                else
+                    carry[g][k] = y;
+            }
         }
     }
+
+  private:
+    LanesOf<W> carry[G > 0 ? G : 1][Sections] = {};  // each section's last output, the next section's input
 };
+
+// Steps 0 .. count + Depth - 2 of skewed cascades Depth sections deep (count even): the first and last
+// Depth - 1 steps, where some sections rest, one at a time; the steps between in pairs of fixed parity.
+// step(n, odd, edge) with edge a compile-time bool.
+template <int Depth, class Step>
+void run_skewed(int count, Step step)
+{
+    int n = 0;
+    for (; n < Depth - 1; ++n) step(n, n % 2 == 1, std::true_type{});
+    constexpr bool odd = (Depth - 1) % 2 == 1;
+    for (; n + 1 < count; n += 2) {
+        step(n, odd, std::false_type{});
+        step(n + 1, !odd, std::false_type{});
+    }
+    for (; n < count + Depth - 1; ++n) step(n, n % 2 == 1, std::true_type{});
+}
 
 // Sections fixed at compile time, so that every group's and section's recurrence can run alongside the
 // others. Needs an even count.
@@ -174,10 +205,7 @@ void biquad_channels(const double* const* src, double* const* dst, double* const
     const ChannelGroups<W> io(src, nullptr, dst, channels);
     with_groups<W>(channels, [&](auto groups) {
         GroupCascades<W, decltype(groups)::value, Sections> c(state, coef, channels);
-        for (int n = 0; n < count; n += 2) {
-            c.sample(io, n, false);
-            c.sample(io, n + 1, true);
-        }
+        run_skewed<Sections>(count, [&](int n, bool odd, auto edge) { c.template step<edge()>(io, n, count, odd); });
         c.save(state, channels);
     });
 }
@@ -214,18 +242,22 @@ void bandwidth_and_lfe_channels(double* const* bufs, double* const* states, doub
     }
     const ChannelGroups<W> io(bufs, nullptr, bufs, Front > 0 ? Front : 1);
     double* last = bufs[Front];
-    const auto run_mixed = [&](int n, bool odd) {
-        LanesOf<2> x = {last[n], lfe[n]};
-        for (int k = 0; k < kBandwidthSections; ++k) x = section_step(mixed[k], x, odd);
-        last[n] = x[0];
-        lfe[n] = section_step(mixed[kBandwidthSections], x, odd)[1];
-    };
-    for (int n = 0; n < count; n += 2) {
-        if (G > 0) front.sample(io, n, false);
-        run_mixed(n, false);
-        if (G > 0) front.sample(io, n + 1, true);
-        run_mixed(n + 1, true);
-    }
+    // Skewed as the front's cascades are; the last channel leaves after the third section, the LFE after the
+    // fourth.
+    // Skewed as the front is: the last channel leaves after the third section, the LFE after the fourth.
+    LanesOf<2> carry[kLfeSections] = {};
+    run_skewed<kLfeSections>(count, [&](int n, bool odd, auto edge) {
+        if (G > 0) front.template step<edge()>(io, n, count, odd);
+#pragma GCC unroll 4
+        for (int k = kLfeSections - 1; k >= 0; --k) {
+            const int m = n - k;
+            if (edge() && (m < 0 || m >= count)) continue;
+            const LanesOf<2> x = k == 0 ? LanesOf<2>{last[m], lfe[m]} : carry[k - 1];
+            carry[k] = section_step(mixed[k], x, odd != (k % 2 == 1));
+            if (k == kBandwidthSections - 1) last[m] = carry[k][0];
+            if (k == kLfeSections - 1) lfe[m] = carry[k][1];
+        }
+    });
     front.save(states, Front);
     for (int k = 0; k < kLfeSections; ++k) {
         if (k < kBandwidthSections) mixed[k].save_lane(0, states[Front] + 4 * k);
