@@ -63,26 +63,34 @@ TEST(FixedPoint, NormCountsWhatNormalizeCounts)
                     double v = x;
                     ASSERT_EQ(DSPnorm(x, limit), DSPnormalize(&v, limit)) << x << " limit " << limit;
                     if (limit == 0) continue;
-                    int16_t pair[2];
-                    DSPnorm2(Lanes{x, -x}, limit, pair);
-                    ASSERT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
-                    ASSERT_EQ(pair[1], DSPnorm(-x, limit)) << -x << " limit " << limit;
+                    int16_t four[4];
+                    DSPnorm4(Lanes{x, -x}, Lanes{x / 3, -x / 3}, limit, four);
+                    ASSERT_EQ(four[0], DSPnorm(x, limit)) << x << " limit " << limit;
+                    ASSERT_EQ(four[1], DSPnorm(-x, limit)) << -x << " limit " << limit;
+                    ASSERT_EQ(four[2], DSPnorm(x / 3, limit)) << x / 3 << " limit " << limit;
+                    ASSERT_EQ(four[3], DSPnorm(-x / 3, limit)) << -x / 3 << " limit " << limit;
                 }
             }
         }
     }
 }
 
-TEST(FixedPoint, NormOfTwoCountsWhatNormCountsAtTheEdges)
+TEST(FixedPoint, NormOfFourCountsWhatNormCountsAtTheEdges)
 {
     const double cases[] = {0.0, -0.0, 1e-310, -1e-310, 1.0, -1.0, kFracMax, 1.5, -1.5, 3.0, -2.0, 1e300,
+                            -0.5, -std::ldexp(1.0, -30), std::ldexp(1.0, -1022), -std::ldexp(1.0, -1022),
                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    // Each case in each lane, the other lanes ordinary fractions.
     for (double x : cases) {
-        for (int limit : {1, 24, 48}) {
-            int16_t pair[2];
-            DSPnorm2(Lanes{x, 0.25}, limit, pair);
-            EXPECT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
-            EXPECT_EQ(pair[1], DSPnorm(0.25, limit)) << x << " limit " << limit;
+        for (int limit : {1, 24, 48, 64}) {
+            for (int lane = 0; lane < 4; ++lane) {
+                double v[4] = {0.25, -0.3, 0.7, -0.001};
+                v[lane] = x;
+                int16_t four[4];
+                DSPnorm4(Lanes{v[0], v[1]}, Lanes{v[2], v[3]}, limit, four);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_EQ(four[i], DSPnorm(v[i], limit)) << x << " in lane " << lane << ", limit " << limit;
+            }
         }
     }
 }
