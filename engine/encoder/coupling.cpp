@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/exponents.h"
@@ -13,6 +14,7 @@ using common::DSPf2s;
 using common::DSPnorm;
 using common::DSPsqrtdiv;
 using common::kFracMax;
+using common::Lanes;
 
 namespace {
 
@@ -42,6 +44,15 @@ constexpr double exptbl[kCoordExpLimit + 1] = {
 constexpr int kMantMask = 0xF000;  // the 4-bit coordinate mantissa in the top nibble
 
 int subband_bin(int k) { return kFirstCplBin + kSubbandBins * k; }
+
+Lanes load2(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // Calls fn(band, first bin, end bin) for every coupling band of block b, in ascending frequency.
 template <class Fn>
@@ -200,7 +211,7 @@ void calc_finecplnorm(EncoderState& st, int b)
     double mix[kExpBins];    // W: windowed power of the mix
     double pmix[kExpBins];
     for (int i = c0; i < c1; ++i) pmix[i] = calc_pow(ctc[i], cti[i]);
-    for (int m = c0 - 4; m < c1; ++m) {
+    const auto windowed = [&](int m) {
         const int lo = std::max(m, c0);
         const int hi = std::min(m + kNormWindow, c1);
         double a = 0.0;
@@ -212,7 +223,24 @@ void calc_finecplnorm(EncoderState& st, int b)
         for (int i = lo; i < hi; ++i) w += tcwind2[i - m] * pmix[i];
         parts[m] = a;
         mix[m] = w;
+    };
+    // Where the whole window lies in the range, positions m and m + 1 go side by side in the lanes of a
+    // register, each lane summing exactly as windowed does.
+    int m = c0 - 4;
+    for (; m < c0; ++m) windowed(m);
+    for (; m + 1 + kNormWindow <= c1; m += 2) {
+        Lanes a = {0.0, 0.0};
+        for (int ch = 0; ch < st.nfchans; ++ch) {
+            if (!st.chincpl[b][ch]) continue;
+            const double* power = st.tcpow[ch][b] + m;
+            for (int j = 0; j < kNormWindow; ++j) a += (1.0 / 64.0) * tcwind2[j] * load2(power + j);
+        }
+        Lanes w = {0.0, 0.0};
+        for (int j = 0; j < kNormWindow; ++j) w += tcwind2[j] * load2(pmix + m + j);
+        store2(parts + m, a);
+        store2(mix + m, w);
     }
+    for (; m < c1; ++m) windowed(m);
 
     double* norm = st.finecplnorm;
     std::fill(norm + c0, norm + c1, 0.0);
