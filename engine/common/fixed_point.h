@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace ossra::common {
 
@@ -18,6 +19,16 @@ inline constexpr double kFracMax = 0.99999999;
 // Two doubles side by side in one register: every operation works lane by lane, exactly as on one double, so
 // independent recurrences (channels, filter sections) can share the processor's vector lanes.
 using Lanes = double __attribute__((vector_size(16)));
+
+// Two neighbouring values into the lanes of a register, and back.
+inline Lanes load2(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // floor(x * 32768), saturated to -32768..32767.
 inline int16_t DSPf2s(double x)

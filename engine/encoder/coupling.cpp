@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/exponents.h"
@@ -15,6 +14,8 @@ using common::DSPnorm;
 using common::DSPsqrtdiv;
 using common::kFracMax;
 using common::Lanes;
+using common::load2;
+using common::store2;
 
 namespace {
 
@@ -44,15 +45,6 @@ constexpr double exptbl[kCoordExpLimit + 1] = {
 constexpr int kMantMask = 0xF000;  // the 4-bit coordinate mantissa in the top nibble
 
 int subband_bin(int k) { return kFirstCplBin + kSubbandBins * k; }
-
-Lanes load2(const double* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // Calls fn(band, first bin, end bin) for every coupling band of block b, in ascending frequency.
 template <class Fn>

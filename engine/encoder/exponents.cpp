@@ -1,7 +1,6 @@
 #include "engine/encoder/exponents.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/bit_packer.h"
@@ -12,19 +11,14 @@ namespace ossra::enc {
 using common::DSPnorm;
 using common::DSPnorm4;
 using common::Lanes;
+using common::load2;
+using common::store2;
 using common::kFracMax;
 
 namespace {
 
 constexpr int kMaxExp = 24;
 constexpr int kMaxAbsExp = 15;  // four bits carry a channel's first exponent
-
-Lanes load2(const double* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Exponents of the complex magnitudes: half the doublings of the power. Four bins at a time.
 void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, int count, int limit)
@@ -60,7 +54,7 @@ void calc_exps(double* coefficients, int16_t* exponents, int count, int limit)
         Lanes c = load2(coefficients + at);
         c = c >= 1.0 ? Lanes{kFracMax, kFracMax} : c;
         c = c < -1.0 ? Lanes{-1.0, -1.0} : c;
-        std::memcpy(coefficients + at, &c, sizeof c);
+        store2(coefficients + at, c);
         return c;
     };
     int i = 0;
