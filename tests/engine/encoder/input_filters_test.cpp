@@ -13,8 +13,11 @@ using namespace ossra::enc::test;
 namespace {
 
 // The two-lane kernels, and the four-lane ones where the processor has AVX.
-const std::vector<bool> kKernels = __builtin_cpu_supports("avx") ? std::vector<bool>{false, true}
-                                                                 : std::vector<bool>{false};
+std::vector<bool> kernels()
+{
+    if (__builtin_cpu_supports("avx")) return {false, true};
+    return {false};
+}
 
 // Runs the input through the input stage (as every coded channel); returns what coded channel ch put out.
 std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double>& input)
@@ -120,7 +123,7 @@ TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone)
     // Every channel count and section count the engine runs together, in place as the low-pass does: each
     // channel bit for bit what the plain cascade gives it, its state included.
     const double* coef = bwlpfcoef[7];
-    for (const bool avx : kKernels) {
+    for (const bool avx : kernels()) {
         for (int sections = 1; sections <= 4; ++sections) {
             for (int channels = 1; channels <= kMaxChans; ++channels) {
                 SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(sections) + " sections" +
@@ -153,7 +156,7 @@ TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone)
 {
     // Odd channel counts with the LFE share a register with it; each channel's block and state still come
     // out as the delay and the plain cascade give them.
-    for (const bool avx : kKernels) {
+    for (const bool avx : kernels()) {
         for (int acmod : {1, 3, 7, 6}) {
             SCOPED_TRACE("acmod " + std::to_string(acmod) + (avx ? ", AVX" : ", SSE2"));
             EngineHarness a(acmod, 1, 0, 448), b(acmod, 1, 0, 448);
