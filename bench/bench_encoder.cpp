@@ -1,10 +1,12 @@
-// Frames per second of the encoder engine through its call record, for a few modes and rates.
+// Frames per second of the encoder engine through its call record, for a few modes and rates, with the
+// kernels four doubles to a register (avx:1, where the processor has AVX) and two (avx:0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/encoder/encoder_engine.h"
+#include "engine/encoder/encoder_state.h"
 
 using namespace ossra::enc;
 
@@ -16,6 +18,11 @@ void encode_frames(benchmark::State& state)
     const int lfeon = static_cast<int>(state.range(1));
     const int rate_index = static_cast<int>(state.range(2));
     auto engine = new_encoder_state();
+    if (state.range(3) && !engine->avx) {
+        state.SkipWithError("no AVX here");
+        return;
+    }
+    engine->avx = state.range(3) != 0;
     ossra_sub(*engine, {kFnReset, 0, nullptr, 0});
 
     std::vector<double> pcm(kSlots * 1536);
@@ -48,6 +55,10 @@ void encode_frames(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(encode_frames)->Args({7, 1, 15})->Args({2, 0, 10})->Args({1, 0, 6})->ArgNames({"acmod", "lfe", "rate"});
+BENCHMARK(encode_frames)
+    ->ArgsProduct({{7}, {1}, {15}, {1, 0}})
+    ->ArgsProduct({{2}, {0}, {10}, {1, 0}})
+    ->ArgsProduct({{1}, {0}, {6}, {1, 0}})
+    ->ArgNames({"acmod", "lfe", "rate", "avx"});
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace ossra::common {
 
@@ -18,6 +19,16 @@ inline constexpr double kFracMax = 0.99999999;
 // Two doubles side by side in one register: every operation works lane by lane, exactly as on one double, so
 // independent recurrences (channels, filter sections) can share the processor's vector lanes.
 using Lanes = double __attribute__((vector_size(16)));
+
+// Two neighbouring values into the lanes of a register, and back.
+inline Lanes load2(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // floor(x * 32768), saturated to -32768..32767.
 inline int16_t DSPf2s(double x)
@@ -58,23 +69,31 @@ inline int DSPnorm(double x, int limit)
     return DSPnormalize(&x, limit);
 }
 
-// DSPnorm of both lanes of x, into out[0] and out[1], for 0 < limit <= 64: the doublings of fractions (|x| < 1, and
-// -1) come from the exponent bits of both lanes at once; a lane beyond takes DSPnorm.
-inline void DSPnorm2(Lanes x, int limit, int16_t* out)
+// DSPnorm of the four lanes of lo and hi, into out[0..3], for 0 < limit <= 64. The doublings of fractions
+// (|x| < 1, and -1) come from the exponent bits of all four at once: 1022 - the biased exponent, one more for
+// a negative power of two (one doubling past -0.5), which also counts zero and subnormals past any limit, as
+// the doubling loop does. Anything beyond a fraction takes DSPnorm.
+inline void DSPnorm4(Lanes lo, Lanes hi, int limit, int16_t* out)
 {
-    const __m128i bits = _mm_castpd_si128(x);
-    const __m128i biased = _mm_and_si128(_mm_srli_epi64(bits, 52), _mm_set1_epi64x(0x7FF));
-    // Both halves of the mantissa zero, and the sign: a negative power of two, one doubling past -0.5.
-    const __m128i zero32 = _mm_cmpeq_epi32(_mm_slli_epi64(bits, 12), _mm_setzero_si128());
-    const __m128i zero64 = _mm_and_si128(zero32, _mm_shuffle_epi32(zero32, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(bits, 31), _MM_SHUFFLE(3, 3, 1, 1));
-    const __m128i extra = _mm_and_si128(_mm_and_si128(zero64, negative), _mm_set1_epi64x(1));
-    const __m128i n = _mm_add_epi64(_mm_sub_epi64(_mm_set1_epi64x(1022), biased), extra);
-    const int n0 = _mm_cvtsi128_si32(n), n1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(n, n));
-    const int b0 = _mm_cvtsi128_si32(biased), b1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(biased, biased));
-    // Zero and subnormals count past any limit, as the doubling loop does.
-    out[0] = static_cast<int16_t>(b0 < 1023 ? (n0 < limit ? n0 : limit) : DSPnorm(x[0], limit));
-    out[1] = static_cast<int16_t>(b1 < 1023 ? (n1 < limit ? n1 : limit) : DSPnorm(x[1], limit));
+    const __m128 a = _mm_castpd_ps(lo), b = _mm_castpd_ps(hi);
+    const __m128i high = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));  // sign, exponent, top
+    const __m128i low = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));   // of the mantissa; rest
+    const __m128i biased = _mm_and_si128(_mm_srli_epi32(high, 20), _mm_set1_epi32(0x7FF));
+    const __m128i mantissa_zero =
+        _mm_cmpeq_epi32(_mm_or_si128(_mm_and_si128(high, _mm_set1_epi32(0xFFFFF)), low), _mm_setzero_si128());
+    const __m128i negative = _mm_srai_epi32(high, 31);
+    const __m128i extra = _mm_and_si128(_mm_and_si128(mantissa_zero, negative), _mm_set1_epi32(1));
+    const __m128i n = _mm_add_epi32(_mm_sub_epi32(_mm_set1_epi32(1022), biased), extra);
+    const __m128i minus_one = _mm_and_si128(_mm_cmpeq_epi32(high, _mm_set1_epi32(static_cast<int>(0xBFF00000u))),
+                                            _mm_cmpeq_epi32(low, _mm_setzero_si128()));
+    const __m128i beyond = _mm_andnot_si128(minus_one, _mm_cmpgt_epi32(biased, _mm_set1_epi32(1022)));
+    if (_mm_movemask_epi8(beyond)) {
+        const double x[4] = {lo[0], lo[1], hi[0], hi[1]};
+        for (int i = 0; i < 4; ++i) out[i] = static_cast<int16_t>(DSPnorm(x[i], limit));
+        return;
+    }
+    const __m128i counts = _mm_min_epi16(_mm_packs_epi32(n, n), _mm_set1_epi16(static_cast<int16_t>(limit)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), counts);
 }
 
 // Log value of a fraction; kFracMax for 0 or anything that needs all 48 doublings.

@@ -13,6 +13,9 @@ using common::DSPf2s;
 using common::DSPnorm;
 using common::DSPsqrtdiv;
 using common::kFracMax;
+using common::Lanes;
+using common::load2;
+using common::store2;
 
 namespace {
 
@@ -200,7 +203,7 @@ void calc_finecplnorm(EncoderState& st, int b)
     double mix[kExpBins];    // W: windowed power of the mix
     double pmix[kExpBins];
     for (int i = c0; i < c1; ++i) pmix[i] = calc_pow(ctc[i], cti[i]);
-    for (int m = c0 - 4; m < c1; ++m) {
+    const auto windowed = [&](int m) {
         const int lo = std::max(m, c0);
         const int hi = std::min(m + kNormWindow, c1);
         double a = 0.0;
@@ -212,7 +215,24 @@ void calc_finecplnorm(EncoderState& st, int b)
         for (int i = lo; i < hi; ++i) w += tcwind2[i - m] * pmix[i];
         parts[m] = a;
         mix[m] = w;
+    };
+    // Where the whole window lies in the range, positions m and m + 1 go side by side in the lanes of a
+    // register, each lane summing exactly as windowed does.
+    int m = c0 - 4;
+    for (; m < c0; ++m) windowed(m);
+    for (; m + 1 + kNormWindow <= c1; m += 2) {
+        Lanes a = {0.0, 0.0};
+        for (int ch = 0; ch < st.nfchans; ++ch) {
+            if (!st.chincpl[b][ch]) continue;
+            const double* power = st.tcpow[ch][b] + m;
+            for (int j = 0; j < kNormWindow; ++j) a += (1.0 / 64.0) * tcwind2[j] * load2(power + j);
+        }
+        Lanes w = {0.0, 0.0};
+        for (int j = 0; j < kNormWindow; ++j) w += tcwind2[j] * load2(pmix + m + j);
+        store2(parts + m, a);
+        store2(mix + m, w);
     }
+    for (; m < c1; ++m) windowed(m);
 
     double* norm = st.finecplnorm;
     std::fill(norm + c0, norm + c1, 0.0);

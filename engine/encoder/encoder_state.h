@@ -34,6 +34,8 @@ struct EncoderState {
     EncoderState(const EncoderState&) = delete;  // holds pointers into itself
     EncoderState& operator=(const EncoderState&) = delete;
 
+    bool avx = false;  // kernels four doubles to a register (new_encoder_state sets it where the processor can)
+
     // --- Call interface and parsed parameters ---
     int16_t ac3raminit = 0;   // one-time initialisation of the encoder done
     int16_t dmphraminit = 0;  // de-emphasis state cleared

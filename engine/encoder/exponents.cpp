@@ -1,7 +1,6 @@
 #include "engine/encoder/exponents.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/bit_packer.h"
@@ -10,8 +9,10 @@
 namespace ossra::enc {
 
 using common::DSPnorm;
-using common::DSPnorm2;
+using common::DSPnorm4;
 using common::Lanes;
+using common::load2;
+using common::store2;
 using common::kFracMax;
 
 namespace {
@@ -19,24 +20,18 @@ namespace {
 constexpr int kMaxExp = 24;
 constexpr int kMaxAbsExp = 15;  // four bits carry a channel's first exponent
 
-Lanes load2(const double* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Exponents of the complex magnitudes: half the doublings of the power. Two bins at a time.
+// Exponents of the complex magnitudes: half the doublings of the power. Four bins at a time.
 void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, int count, int limit)
 {
+    const auto power = [&](int at) {
+        const Lanes c = load2(cosine + at), s = load2(sine + at);
+        const Lanes p = c * c + s * s;
+        return p > kFracMax ? Lanes{kFracMax, kFracMax} : p;
+    };
     int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const Lanes c = load2(cosine + i), s = load2(sine + i);
-        Lanes p = c * c + s * s;
-        p = p > kFracMax ? Lanes{kFracMax, kFracMax} : p;
-        DSPnorm2(p, limit, exponents + i);
-        exponents[i] = static_cast<int16_t>(exponents[i] >> 1);
-        exponents[i + 1] = static_cast<int16_t>(exponents[i + 1] >> 1);
+    for (; i + 4 <= count; i += 4) {
+        DSPnorm4(power(i), power(i + 2), limit, exponents + i);
+        for (int k = 0; k < 4; ++k) exponents[i + k] = static_cast<int16_t>(exponents[i + k] >> 1);
     }
     for (; i < count; ++i) {
         double p = cosine[i] * cosine[i] + sine[i] * sine[i];
@@ -55,14 +50,15 @@ void fold_min(int16_t* kept, const int16_t* reused, int first, int end)
 
 void calc_exps(double* coefficients, int16_t* exponents, int count, int limit)
 {
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        Lanes c = load2(coefficients + i);
+    const auto limited = [&](int at) {
+        Lanes c = load2(coefficients + at);
         c = c >= 1.0 ? Lanes{kFracMax, kFracMax} : c;
         c = c < -1.0 ? Lanes{-1.0, -1.0} : c;
-        std::memcpy(coefficients + i, &c, sizeof c);
-        DSPnorm2(c, limit, exponents + i);
-    }
+        store2(coefficients + at, c);
+        return c;
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) DSPnorm4(limited(i), limited(i + 2), limit, exponents + i);
     for (; i < count; ++i) {
         double& c = coefficients[i];
         if (c >= 1.0)

@@ -14,6 +14,9 @@ inline constexpr int kMaxFftPoints = 1024;
 // Forward DFT divided by n; n a power of two up to 1024 (larger n does nothing).
 void fft_nr(double* data, int n);
 
+// The same, bit for bit, faster for 64 and 128 points: only where the processor has AVX.
+void fft_nr_avx(double* data, int n);
+
 // Inverse DFT, unscaled; same limits.
 void ifft_nr(double* data, int n);
 

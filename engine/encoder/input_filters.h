@@ -27,9 +27,10 @@ void biquad(const double* src, int src_stride, double* dst, int dst_stride, doub
             int sections, int count);
 
 // The same cascade over up to six channels at once (same coefficients, unit strides): channel c reads
-// src[c] and writes dst[c] with its own state, two channels to a register; the result is biquad's for each.
+// src[c] and writes dst[c] with its own state, two channels to a register (four with avx, which needs the
+// processor's AVX); the result is biquad's for each.
 void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
-                  int sections, int channels, int count);
+                  int sections, int channels, int count, bool avx);
 
 // One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
 inline double biquad_step(double x, double* s, const double* c)

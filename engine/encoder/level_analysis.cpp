@@ -111,7 +111,7 @@ void pcm_calc(EncoderState& st, int b)
     double* out[kMaxFbw];
     double* state[kMaxFbw];
     for (int ch = 0; ch < st.nfchans; ++ch) in[ch] = st.filtbuf[ch], out[ch] = st.lwfbuf[ch], state[ch] = st.lwfstate[ch];
-    biquad_multi(in, out, state, lwfcoef[st.fscod], 1, st.nfchans, kBlockSamples);
+    biquad_multi(in, out, state, lwfcoef[st.fscod], 1, st.nfchans, kBlockSamples, st.avx);
 
     // The mean squares of every block and every weighted block at once.
     const double* rows[kMaxChans + kMaxFbw];

@@ -19,7 +19,12 @@ OSSRA_SIP ossrainit(EncoderState& st)
 
 void EncoderStateDeleter::operator()(EncoderState* st) const { delete st; }
 
-EncoderStatePtr new_encoder_state() { return EncoderStatePtr(new EncoderState()); }
+EncoderStatePtr new_encoder_state()
+{
+    EncoderStatePtr st(new EncoderState());
+    st->avx = __builtin_cpu_supports("avx");  // the same results either way, only faster
+    return st;
+}
 
 OSSRA_SIP ossra_sub(EncoderState& st, OSSRA_SIP sip)
 {

@@ -1,7 +1,5 @@
 #include "engine/encoder/transform.h"
 
-#include <cstring>
-
 #include "engine/common/fixed_point.h"
 #include "engine/common/transform_tables.h"
 #include "engine/encoder/fft.h"
@@ -11,6 +9,8 @@ namespace ossra::enc {
 
 using common::bitrevary;
 using common::Lanes;
+using common::load2;
+using common::store2;
 using common::zcos1;
 using common::zcos2;
 using common::zsin1;
@@ -18,17 +18,8 @@ using common::zsin2;
 
 namespace {
 
-// Two neighbouring values in the lanes of one register, and the lanes swapped or each repeated. Every
-// product and sum below is the one the scalar formula writes, lane by lane.
-Lanes load2(const double* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-
+// The lanes of a register swapped or each repeated. Every product and sum below is the one the scalar
+// formula writes, lane by lane.
 Lanes swap2(Lanes v) { return __builtin_shufflevector(v, v, 1, 0); }
 
 Lanes low2(Lanes v) { return __builtin_shufflevector(v, v, 0, 0); }
@@ -162,11 +153,12 @@ void calc_dct_bs(double* buf, const Twiddle* t, int n)
 
 void cfft(EncoderState& st, int blksw)
 {
+    const auto fft = st.avx ? fft_nr_avx : fft_nr;
     if (blksw) {
-        fft_nr(st.fftbuf, 64);
-        fft_nr(st.fftbuf + 2 * 64, 64);
+        fft(st.fftbuf, 64);
+        fft(st.fftbuf + 2 * 64, 64);
     } else {
-        fft_nr(st.fftbuf, 128);
+        fft(st.fftbuf, 128);
     }
 }
 

@@ -73,7 +73,7 @@ void tr_det(EncoderState& st, int b)
     double* state[kMaxFbw];
     for (int ch = 0; ch < st.nfchans; ++ch)
         in[ch] = st.filtbuf[ch], out[ch] = st.trhpfbuf[ch], state[ch] = st.trhpfval[ch];
-    biquad_multi(in, out, state, trhpfcoef[st.fscod], 2, st.nfchans, kBlockSamples);
+    biquad_multi(in, out, state, trhpfcoef[st.fscod], 2, st.nfchans, kBlockSamples, st.avx);
     for (int ch = 0; ch < st.nfchans; ++ch) detect(st, b, ch);
 }
 

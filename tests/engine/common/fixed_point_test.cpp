@@ -63,26 +63,34 @@ TEST(FixedPoint, NormCountsWhatNormalizeCounts)
                     double v = x;
                     ASSERT_EQ(DSPnorm(x, limit), DSPnormalize(&v, limit)) << x << " limit " << limit;
                     if (limit == 0) continue;
-                    int16_t pair[2];
-                    DSPnorm2(Lanes{x, -x}, limit, pair);
-                    ASSERT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
-                    ASSERT_EQ(pair[1], DSPnorm(-x, limit)) << -x << " limit " << limit;
+                    int16_t four[4];
+                    DSPnorm4(Lanes{x, -x}, Lanes{x / 3, -x / 3}, limit, four);
+                    ASSERT_EQ(four[0], DSPnorm(x, limit)) << x << " limit " << limit;
+                    ASSERT_EQ(four[1], DSPnorm(-x, limit)) << -x << " limit " << limit;
+                    ASSERT_EQ(four[2], DSPnorm(x / 3, limit)) << x / 3 << " limit " << limit;
+                    ASSERT_EQ(four[3], DSPnorm(-x / 3, limit)) << -x / 3 << " limit " << limit;
                 }
             }
         }
     }
 }
 
-TEST(FixedPoint, NormOfTwoCountsWhatNormCountsAtTheEdges)
+TEST(FixedPoint, NormOfFourCountsWhatNormCountsAtTheEdges)
 {
     const double cases[] = {0.0, -0.0, 1e-310, -1e-310, 1.0, -1.0, kFracMax, 1.5, -1.5, 3.0, -2.0, 1e300,
+                            -0.5, -std::ldexp(1.0, -30), std::ldexp(1.0, -1022), -std::ldexp(1.0, -1022),
                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    // Each case in each lane, the other lanes ordinary fractions.
     for (double x : cases) {
-        for (int limit : {1, 24, 48}) {
-            int16_t pair[2];
-            DSPnorm2(Lanes{x, 0.25}, limit, pair);
-            EXPECT_EQ(pair[0], DSPnorm(x, limit)) << x << " limit " << limit;
-            EXPECT_EQ(pair[1], DSPnorm(0.25, limit)) << x << " limit " << limit;
+        for (int limit : {1, 24, 48, 64}) {
+            for (int lane = 0; lane < 4; ++lane) {
+                double v[4] = {0.25, -0.3, 0.7, -0.001};
+                v[lane] = x;
+                int16_t four[4];
+                DSPnorm4(Lanes{v[0], v[1]}, Lanes{v[2], v[3]}, limit, four);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_EQ(four[i], DSPnorm(v[i], limit)) << x << " in lane " << lane << ", limit " << limit;
+            }
         }
     }
 }
@@ -152,4 +160,48 @@ TEST(FixedPoint, SqrtDivTruncatesTo23Bits)
         EXPECT_GT(r + std::ldexp(1.0, -23), exact);
         EXPECT_EQ(r, std::ldexp(std::floor(std::ldexp(r, 23)), -23));
     }
+}
+
+// The bit-by-bit search as the engine defines it: the reference for the faster one.
+double sqrtdiv_reference(double a, double b)
+{
+    if (a == 0.0) return 0.0;
+    double r = 0.0;
+    double step = 0.5;
+    for (int i = 0; i < 23; ++i) {
+        const double t = r + step;
+        if (a - t * t * b >= 0.0) r = t;
+        step *= 0.5;
+    }
+    return r;
+}
+
+TEST(FixedPoint, SqrtDivEqualsTheBitByBitSearch)
+{
+    // Dense over ratios from 2^-50 to 4, random pairs over many magnitudes, and the boundaries: a equal to
+    // the rounded r * r * b of a multiple r of 2^-23, and a step of one ulp either side of it.
+    for (int i = 0; i <= 200000; ++i) {
+        const double a = std::ldexp(1.0 + (i % 1000) / 1000.0, -50 + i / 4000);
+        ASSERT_EQ(DSPsqrtdiv(a, 0.37), sqrtdiv_reference(a, 0.37)) << a;
+    }
+    uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 11) * 0x1.0p-53;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 300000; ++i) {
+        const double b = std::ldexp(0.5 + next(), -static_cast<int>(next() * 60));
+        const double a = b * std::ldexp(next(), -static_cast<int>(next() * 50));
+        ASSERT_EQ(DSPsqrtdiv(a, b), sqrtdiv_reference(a, b)) << a << " " << b;
+        const double r = std::ldexp(std::floor(next() * 8388608.0), -23);
+        const double edge = r * r * b;
+        for (double x : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, inf)})
+            ASSERT_EQ(DSPsqrtdiv(x, b), sqrtdiv_reference(x, b)) << x << " " << b;
+    }
+    // Outside the engine's use: ratios at and beyond 1, subnormals, a zero, negative or infinite divisor.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    for (double a : {1e-300, tiny, 3 * tiny, 0.5, 1.0, 2.0, -1.0})
+        for (double b : {1.0, 0.5, 1e-300, tiny, 0.0, -2.0, inf})
+            ASSERT_EQ(DSPsqrtdiv(a, b), sqrtdiv_reference(a, b)) << a << " " << b;
 }

@@ -93,9 +93,10 @@ const Case kCases[] = {
 
 constexpr unsigned kRfPreemphasis = 0x4000;
 
-uint64_t encode_case(const Case& c, int& switched_blocks)
+uint64_t encode_case(const Case& c, bool avx, int& switched_blocks)
 {
     EngineHarness h(c.acmod, c.lfeon, c.fscod, c.kbps);
+    h.st.avx = avx;
     h.set_filters(c.filters, c.filters, c.filters);
     h.set_comp_type(c.comp_type);
     h.set_alternate_syntax(c.alternate);
@@ -125,12 +126,17 @@ uint64_t encode_case(const Case& c, int& switched_blocks)
 
 TEST(GoldenOutput, EveryStreamKeepsItsChecksum)
 {
-    int switched_blocks = 0;
-    for (const Case& c : kCases) {
-        const uint64_t got = encode_case(c, switched_blocks);
-        EXPECT_EQ(got, c.checksum) << c.name << ": now 0x" << std::hex << got;
+    // Through the two-lane kernels, and through the four-lane ones where the processor has AVX.
+    for (const bool avx : {false, true}) {
+        if (avx && !__builtin_cpu_supports("avx")) continue;
+        SCOPED_TRACE(avx ? "AVX kernels" : "SSE2 kernels");
+        int switched_blocks = 0;
+        for (const Case& c : kCases) {
+            const uint64_t got = encode_case(c, avx, switched_blocks);
+            EXPECT_EQ(got, c.checksum) << c.name << ": now 0x" << std::hex << got;
+        }
+        EXPECT_GT(switched_blocks, 0) << "the set no longer reaches the short transforms";
     }
-    EXPECT_GT(switched_blocks, 0) << "the set no longer reaches the short transforms";
 }
 
 // De-emphasis and the surround phase shift (with attenuation, and the plain delay of the other slots).

@@ -12,6 +12,13 @@ using namespace ossra::enc::test;
 
 namespace {
 
+// The two-lane kernels, and the four-lane ones where the processor has AVX.
+std::vector<bool> kernels()
+{
+    if (__builtin_cpu_supports("avx")) return {false, true};
+    return {false};
+}
+
 // Runs the input through the input stage (as every coded channel); returns what coded channel ch put out.
 std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double>& input)
 {
@@ -116,26 +123,30 @@ TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone)
     // Every channel count and section count the engine runs together, in place as the low-pass does: each
     // channel bit for bit what the plain cascade gives it, its state included.
     const double* coef = bwlpfcoef[7];
-    for (int sections = 1; sections <= 4; ++sections) {
-        for (int channels = 1; channels <= kMaxChans; ++channels) {
-            SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(sections) + " sections");
-            std::vector<std::vector<double>> together(channels), alone(channels);
-            std::vector<std::vector<double>> state(channels, std::vector<double>(16)), alone_state = state;
-            double* bufs[kMaxChans];
-            double* states[kMaxChans];
-            for (int c = 0; c < channels; ++c) {
-                together[c].resize(kBlockSamples);
-                fill_noise(together[c], 0.5, 40 + c);
-                alone[c] = together[c];
-                for (int j = 0; j < 16; ++j) state[c][j] = alone_state[c][j] = 0.01 * (c + 1) * (j % 5 - 2);
-                bufs[c] = together[c].data();
-                states[c] = state[c].data();
-            }
-            biquad_multi(bufs, bufs, states, coef, sections, channels, kBlockSamples);
-            for (int c = 0; c < channels; ++c) {
-                biquad(alone[c].data(), 1, alone[c].data(), 1, alone_state[c].data(), coef, sections, kBlockSamples);
-                ASSERT_EQ(together[c], alone[c]) << "channel " << c;
-                ASSERT_EQ(state[c], alone_state[c]) << "channel " << c;
+    for (const bool avx : kernels()) {
+        for (int sections = 1; sections <= 4; ++sections) {
+            for (int channels = 1; channels <= kMaxChans; ++channels) {
+                SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(sections) + " sections" +
+                             (avx ? ", AVX" : ", SSE2"));
+                std::vector<std::vector<double>> together(channels), alone(channels);
+                std::vector<std::vector<double>> state(channels, std::vector<double>(16)), alone_state = state;
+                double* bufs[kMaxChans];
+                double* states[kMaxChans];
+                for (int c = 0; c < channels; ++c) {
+                    together[c].resize(kBlockSamples);
+                    fill_noise(together[c], 0.5, 40 + c);
+                    alone[c] = together[c];
+                    for (int j = 0; j < 16; ++j) state[c][j] = alone_state[c][j] = 0.01 * (c + 1) * (j % 5 - 2);
+                    bufs[c] = together[c].data();
+                    states[c] = state[c].data();
+                }
+                biquad_multi(bufs, bufs, states, coef, sections, channels, kBlockSamples, avx);
+                for (int c = 0; c < channels; ++c) {
+                    biquad(alone[c].data(), 1, alone[c].data(), 1, alone_state[c].data(), coef, sections,
+                           kBlockSamples);
+                    ASSERT_EQ(together[c], alone[c]) << "channel " << c;
+                    ASSERT_EQ(state[c], alone_state[c]) << "channel " << c;
+                }
             }
         }
     }
@@ -145,32 +156,36 @@ TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone)
 {
     // Odd channel counts with the LFE share a register with it; each channel's block and state still come
     // out as the delay and the plain cascade give them.
-    for (int acmod : {1, 3, 7, 6}) {
-        SCOPED_TRACE("acmod " + std::to_string(acmod));
-        EngineHarness a(acmod, 1, 0, 448), b(acmod, 1, 0, 448);
-        for (EngineHarness* h : {&a, &b}) {
-            h->set_filters(true, true, true);
-            for (int s = 0; s < kSlots; ++s) fill_noise(h->pcm[s], 0.5, 70 + s);
-            h->encode();
-            for (int ch = 0; ch < h->st.nchans; ++ch) {
-                std::vector<double> block(kBlockSamples);
-                fill_noise(block, 0.5, 90 + ch);
-                std::copy(block.begin(), block.end(), h->st.filtbuf[ch]);
+    for (const bool avx : kernels()) {
+        for (int acmod : {1, 3, 7, 6}) {
+            SCOPED_TRACE("acmod " + std::to_string(acmod) + (avx ? ", AVX" : ", SSE2"));
+            EngineHarness a(acmod, 1, 0, 448), b(acmod, 1, 0, 448);
+            a.st.avx = avx;
+            for (EngineHarness* h : {&a, &b}) {
+                h->set_filters(true, true, true);
+                for (int s = 0; s < kSlots; ++s) fill_noise(h->pcm[s], 0.5, 70 + s);
+                h->encode();
+                for (int ch = 0; ch < h->st.nchans; ++ch) {
+                    std::vector<double> block(kBlockSamples);
+                    fill_noise(block, 0.5, 90 + ch);
+                    std::copy(block.begin(), block.end(), h->st.filtbuf[ch]);
+                }
             }
+            EncoderState& st = b.st;
+            lpf(a.st);
+            const int nf = st.nfchans;
+            for (int ch = 0; ch < nf; ++ch) {
+                if (acmod >= 3) chan_delay(st, st.filtbuf[ch], ch);
+                biquad(st.filtbuf[ch], 1, st.filtbuf[ch], 1, st.bwlpfval[ch], bwlpfcoef[st.audbwcod - 3], 3,
+                       kBlockSamples);
+            }
+            biquad(st.filtbuf[nf], 1, st.filtbuf[nf], 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
+            for (int ch = 0; ch <= nf; ++ch)
+                ASSERT_TRUE(std::equal(st.filtbuf[ch], st.filtbuf[ch] + kBlockSamples, a.st.filtbuf[ch])) << ch;
+            for (int ch = 0; ch < nf; ++ch)
+                ASSERT_TRUE(std::equal(st.bwlpfval[ch], st.bwlpfval[ch] + 12, a.st.bwlpfval[ch])) << ch;
+            ASSERT_TRUE(std::equal(st.lfeval, st.lfeval + 16, a.st.lfeval));
         }
-        EncoderState& st = b.st;
-        lpf(a.st);
-        const int nf = st.nfchans;
-        for (int ch = 0; ch < nf; ++ch) {
-            if (acmod >= 3) chan_delay(st, st.filtbuf[ch], ch);
-            biquad(st.filtbuf[ch], 1, st.filtbuf[ch], 1, st.bwlpfval[ch], bwlpfcoef[st.audbwcod - 3], 3, kBlockSamples);
-        }
-        biquad(st.filtbuf[nf], 1, st.filtbuf[nf], 1, st.lfeval, &lfecoef[0][0], 4, kBlockSamples);
-        for (int ch = 0; ch <= nf; ++ch)
-            ASSERT_TRUE(std::equal(st.filtbuf[ch], st.filtbuf[ch] + kBlockSamples, a.st.filtbuf[ch])) << ch;
-        for (int ch = 0; ch < nf; ++ch)
-            ASSERT_TRUE(std::equal(st.bwlpfval[ch], st.bwlpfval[ch] + 12, a.st.bwlpfval[ch])) << ch;
-        ASSERT_TRUE(std::equal(st.lfeval, st.lfeval + 16, a.st.lfeval));
     }
 }
 

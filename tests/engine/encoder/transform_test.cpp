@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "engine/common/transform_tables.h"
@@ -146,6 +147,21 @@ TEST(Transform, FftIsTheDftOverN)
     ifft_nr(big.data(), 2048);
     bitrev(big.data(), 2048);
     for (double v : big) ASSERT_EQ(v, 0.25);
+}
+
+TEST(Transform, AvxFftGivesTheSameBits)
+{
+    if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX here";
+    for (int n : {64, 128, 256}) {
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            std::vector<double> plain(2 * n);
+            fill_noise(plain, seed % 2 ? 1.0 : 1e-300, seed);
+            std::vector<double> wide = plain;
+            fft_nr(plain.data(), n);
+            fft_nr_avx(wide.data(), n);
+            ASSERT_EQ(std::memcmp(plain.data(), wide.data(), plain.size() * sizeof(double)), 0) << n << " " << seed;
+        }
+    }
 }
 
 TEST(Transform, GainRangeFromThePeak)
