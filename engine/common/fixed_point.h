@@ -30,6 +30,18 @@ inline Lanes load2(const double* p)
 
 inline void store2(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
+// 2^e for e = 0..24: what a value with exponent e is multiplied by to bring its mantissa to full scale
+// (coefficients and coupling coordinates alike).
+inline constexpr int kMaxExp = 24;
+inline constexpr auto exptbl = [] {
+    struct {
+        double v[kMaxExp + 1];
+    } t{};
+    double x = 1.0;
+    for (double& e : t.v) e = x, x *= 2.0;
+    return t;
+}();
+
 // floor(x * 32768), saturated to -32768..32767.
 inline int16_t DSPf2s(double x)
 {

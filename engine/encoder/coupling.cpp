@@ -12,6 +12,7 @@ namespace ossra::enc {
 using common::DSPf2s;
 using common::DSPnorm;
 using common::DSPsqrtdiv;
+using common::exptbl;
 using common::kFracMax;
 using common::Lanes;
 using common::load2;
@@ -36,11 +37,6 @@ constexpr double tcwind2[kNormWindow] = {0.004852294921875, 0.228485107421875, 0
                                          0.228485107421875, 0.004852294921875};
 constexpr double tcwind[kNormWindow] = {0.0382080078125, 0.261810302734375, 0.39996337890625,
                                         0.261810302734375, 0.0382080078125};
-
-// 2^e for the coordinate exponents.
-constexpr double exptbl[kCoordExpLimit + 1] = {
-    1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0, 256.0, 512.0, 1024.0, 2048.0, 4096.0, 8192.0, 16384.0,
-    32768.0, 65536.0, 131072.0, 262144.0, 524288.0, 1048576.0, 2097152.0, 4194304.0, 8388608.0, 16777216.0};
 
 constexpr int kMantMask = 0xF000;  // the 4-bit coordinate mantissa in the top nibble
 
@@ -440,7 +436,7 @@ void format_cplcoords(EncoderState& st)
             st.mstrcplco[g][ch] = mstr;
             for (int band = 0; band < bands; ++band) {
                 const int e = exps[band];
-                const double x = coords[band] * exptbl[e];
+                const double x = coords[band] * exptbl.v[e];
                 // At the cap the mantissa has no implied leading one; otherwise the leading one is dropped.
                 const int scale = e == cap ? 2 : 4;
                 st.cplco[g][ch][band] = static_cast<int16_t>((DSPf2s(x) * scale) & kMantMask);

@@ -14,10 +14,10 @@ using common::Lanes;
 using common::load2;
 using common::store2;
 using common::kFracMax;
+using common::kMaxExp;
 
 namespace {
 
-constexpr int kMaxExp = 24;
 constexpr int kMaxAbsExp = 15;  // four bits carry a channel's first exponent
 
 // Exponents of the complex magnitudes: half the doublings of the power. Four bins at a time.

@@ -8,21 +8,10 @@
 
 namespace ossra::enc {
 
+using common::exptbl;
 using common::qntztab;
 
 namespace {
-
-constexpr int kMaxExp = 24;
-
-// 2^e for e = 0..24.
-constexpr auto exptbl = [] {
-    struct {
-        double v[kMaxExp + 1];
-    } t{};
-    double x = 1.0;
-    for (double& e : t.v) e = x, x *= 2.0;
-    return t;
-}();
 
 // Half a step of an n-bit fraction (2^-n) and the mask of its n most significant bits, n = 0..16.
 constexpr auto rndtbl = [] {
