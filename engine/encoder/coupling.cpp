@@ -72,15 +72,11 @@ void calc_pexps(const double* power, int16_t* exponents, int count, int limit)
 void set_time_groups(EncoderState& st)
 {
     int n = 0;
-    st.ncpltimshr = 0;
     for (int b = kBlocks - 1; b >= 0; --b) {
         ++n;
         const bool start = b == 0 || !st.cplinu[b] || st.cplcoe[b][st.cplchan[b]];
         st.cpltimshrsz[b] = static_cast<int16_t>(start ? n : 0);
-        if (start) {
-            ++st.ncpltimshr;
-            n = 0;
-        }
+        if (start) n = 0;
     }
 }
 
@@ -230,7 +226,7 @@ void calc_finecplnorm(EncoderState& st, int b)
     }
     for (; m < c1; ++m) windowed(m);
 
-    double* norm = st.finecplnorm;
+    double norm[kExpBins];  // bin gain of the mix, negated
     std::fill(norm + c0, norm + c1, 0.0);
     double u = -1.0 / 3.0;
     for (int m = c0 - 4; m < c1; ++m) {

@@ -49,7 +49,7 @@ struct EncoderState {
     int16_t pcmbufmod[kSlots]{};
     uint16_t* pkbufptr = nullptr;  // the caller's output buffer
 
-    int16_t adv_drc_flag = 0, fscod = 0, comp_type = 0, phsoutmodinit = 0, lfeon = 0, acmod = 0;
+    int16_t adv_drc_flag = 0, fscod = 0, comp_type = 0, lfeon = 0, acmod = 0;
     int16_t frmsizecod = 0, bsid = 0;
     int16_t altbsienable = 0, rfpremphon = 0, bwlpfon = 0, lfelpfon = 0, hpfon = 0;
     int16_t cplenabl = 0, cplminfcod = 0, audbwcod = 0;
@@ -60,7 +60,7 @@ struct EncoderState {
     int16_t timecod1e = 0, timecod1 = 0, timecod2e = 0, timecod2 = 0;
     int16_t xbsi1e = 0, dmixmod = 0, ltrtcmixlev = 0, ltrtsurmixlev = 0, lorocmixlev = 0, lorosurmixlev = 0;
     int16_t xbsi2e = 0, dsurexmod = 0, dheadphonmod = 0, adconvtyp = 0, xbsi2 = 0, encinfo = 0;
-    int16_t addbsie = 0, addbsil = 0, crcrsv = 0;
+    int16_t addbsie = 0, crcrsv = 0;
     int16_t auxdatae = 0;
     uint16_t auxdatal = 0;
     const void* comp_ptr = nullptr;
@@ -71,7 +71,7 @@ struct EncoderState {
     const COMP_PL* compr2_pl = nullptr;
     int16_t extern_dynrng_flag = 0, extern_dynrng2_flag = 0, extern_compr_flag = 0, extern_compr2_flag = 0;
     int16_t nfchans = 0, nchans = 0;
-    int16_t noutwords = 0, n5_8wds = 0, n3_8wds = 0, npkbits = 0, n5_8bits = 0, n3_8bits = 0;
+    int16_t noutwords = 0, n5_8wds = 0, npkbits = 0, n5_8bits = 0, n3_8bits = 0;
 
     // Encoder-information message, one bit per frame with the alternate syntax; position kept for the
     // life of the state (function 0 does not reset it).
@@ -173,7 +173,6 @@ struct EncoderState {
     int16_t phsflg[kBlocks][kCplSubbands]{};
     int16_t cplcoe[kBlocks][kMaxFbw]{};
     int16_t cpltimshrsz[kBlocks]{};
-    int16_t ncpltimshr = 0;
     int16_t cplcoexp[kBlocks][kMaxFbw][kCplSubbands]{};
     int16_t cplco[kBlocks][kMaxFbw][kCplSubbands]{};  // 4-bit mantissa in the top nibble
     int16_t mstrcplco[kBlocks][kMaxFbw]{};
@@ -187,7 +186,6 @@ struct EncoderState {
     double compcoords[kBlocks][kCplSubbands]{};              // band powers of the coupling channel
     double peakcpltc[kBlocks][kCplSubbands]{};               // peak magnitude of the coupling channel
     double cplnorm[kBlocks][kCplSubbands]{};                 // band gain of the coupling channel, negated
-    double finecplnorm[kExpBins]{};                          // bin gain of the block's mix, negated
 
     // --- Rematrixing ---
     int16_t nrematbnds[kBlocks]{};

@@ -186,7 +186,6 @@ void parse(EncoderState& st)
     st.adv_drc_flag = bits(cw, 14, 1);
     st.fscod = bits(cw, 12, 2);
     st.comp_type = bits(cw, 9, 3);
-    st.phsoutmodinit = bits(cw, 6, 3);
     if (bits(cw, 4, 2)) st.out_stat = kStatusReservedBit;
     st.lfeon = bits(cw, 3, 1);
     st.acmod = bits(cw, 0, 3);
@@ -212,7 +211,7 @@ void parse(EncoderState& st)
     st.auxdatal = static_cast<uint16_t>(list.auxdatal);
     st.auxdatae = st.auxdatal != 0;
     st.bsid = st.altbsienable ? 6 : 8;
-    st.addbsie = st.addbsil = st.crcrsv = 0;
+    st.addbsie = st.crcrsv = 0;
 
     st.nfchans = chanary[st.acmod];
     st.nchans = static_cast<int16_t>(st.nfchans + st.lfeon);
@@ -253,10 +252,9 @@ void set_frame_size(EncoderState& st)
     const bool valid = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
     st.noutwords = static_cast<int16_t>(valid ? common::frmsizetab[st.frmsizecod][st.fscod] : kReservedFrameWords);
     st.n5_8wds = static_cast<int16_t>((st.noutwords >> 1) + (st.noutwords >> 3));
-    st.n3_8wds = static_cast<int16_t>(st.noutwords - st.n5_8wds);
     st.npkbits = static_cast<int16_t>(16 * st.noutwords);
     st.n5_8bits = static_cast<int16_t>(16 * st.n5_8wds);
-    st.n3_8bits = static_cast<int16_t>(16 * st.n3_8wds);
+    st.n3_8bits = static_cast<int16_t>(st.npkbits - st.n5_8bits);
 }
 
 void ac3_init(EncoderState& st)

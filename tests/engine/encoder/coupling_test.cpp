@@ -352,7 +352,7 @@ TEST(Coupling, SteadySignalSharesOneCoordinateOverTheFrame)
     }
     f.run();
     const EncoderState& st = f.st;
-    EXPECT_EQ(st.ncpltimshr, 1);
+    EXPECT_EQ(std::count_if(std::begin(st.cpltimshrsz), std::end(st.cpltimshrsz), [](int16_t n) { return n; }), 1);
     EXPECT_EQ(st.cpltimshrsz[0], 6);
     for (int b = 1; b < kBlocks; ++b) {
         EXPECT_EQ(st.cpltimshrsz[b], 0);
