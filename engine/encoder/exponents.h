@@ -32,4 +32,9 @@ void calc_exps(double* coefficients, int16_t* exponents, int count, int limit);
 // coupling reference moves in steps of 2 (it is sent halved).
 void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling);
 
+// `count` exponents read every `step` entries from `exponents`, as differences (from `previous` on) mapped
+// to 0..4 and grouped three to a 7-bit value, written over the start of the array (`ngroups` groups; the
+// last padded with mapped value 0). False when a difference lies outside -2..+2.
+bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups);
+
 }  // namespace ossra::enc

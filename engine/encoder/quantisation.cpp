@@ -197,21 +197,4 @@ void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int s
     st.count11 = static_cast<int16_t>(state / 9);
 }
 
-bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups)
-{
-    bool valid = true;
-    int p = previous;
-    for (int i = 0; i < count; ++i) {
-        const int e = exponents[i * step];
-        const int d = e - p;
-        valid = valid && d >= -2 && d <= 2;
-        exponents[i] = static_cast<int16_t>(d + 2);
-        p = e;
-    }
-    for (int i = count; i < 3 * ngroups; ++i) exponents[i] = 0;
-    for (int j = 0; j < ngroups; ++j)
-        exponents[j] = static_cast<int16_t>(25 * exponents[3 * j] + 5 * exponents[3 * j + 1] + exponents[3 * j + 2]);
-    return valid;
-}
-
 }  // namespace ossra::enc

@@ -1,4 +1,4 @@
-// Quantisation of the mantissas of one block and their packing, and the grouping of exponents.
+// Quantisation of the mantissas of one block and their packing.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,5 @@ void qntmants(EncoderState& st, const double* coefficients, const int16_t* expon
 
 // Packs the codes of bins [startbin, endbin); a group's code is written once, at its first member.
 void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin);
-
-// `count` exponents read every `step` entries from `exponents`, as differences (from `previous` on) mapped
-// to 0..4 and grouped three to a 7-bit value, written over the start of the array (`ngroups` groups; the
-// last padded with mapped value 0). False when a difference lies outside -2..+2.
-bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups);
 
 }  // namespace ossra::enc

@@ -1,10 +1,8 @@
-// Mantissa codes against the A/52 dequantisers, the grouping of 3-, 5- and 11-level codes across channels,
-// and the differential exponent groups read back as a decoder reads them.
+// Mantissa codes against the A/52 dequantisers and the grouping of 3-, 5- and 11-level codes across
+// channels.
 #include "engine/encoder/quantisation.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "engine/common/mantissa_tables.h"
 #include "engine/encoder/bit_packer.h"
@@ -112,39 +110,4 @@ TEST(Quantisation, TwoThreeLevelMantissasMakeOneGroup)
     (*st.bap)[0][0][0] = (*st.bap)[0][0][1] = 1;
     qntz(st, 0);
     EXPECT_EQ(static_cast<uint16_t>(st.mant[0][0]), (9 * 2 + 3 * 0 + 1) << 11);
-}
-
-TEST(Quantisation, ExponentGroupsReadBackAsADecoderReadsThem)
-{
-    struct Case {
-        int previous, step, ngroups;
-        std::vector<int16_t> exps;  // read with the step
-    } cases[] = {
-        {5, 1, 2, {4, 4, 5, 7, 6, 8}},                 // the LFE: six values, no fill
-        {5, 1, 2, {3, 4, 6, 6}},                       // four values: two fill codes
-        {15, 4, 2, {13, 0, 0, 0, 11, 0, 0, 0, 12, 0, 0, 0, 12, 0, 0, 0, 14, 0, 0, 0, 16}},
-    };
-    for (const auto& c : cases) {
-        std::vector<int16_t> buf = c.exps;
-        buf.resize(3 * c.ngroups * c.step + 3);
-        const int count = static_cast<int>((c.exps.size() + c.step - 1) / c.step);
-        ASSERT_TRUE(fmtexps(c.previous, buf.data(), c.step, count, c.ngroups));
-        int p = c.previous;
-        for (int j = 0; j < c.ngroups; ++j) {
-            const int g = buf[j];
-            ASSERT_LE(g, 124);
-            const int mapped[3] = {g / 25, g % 25 / 5, g % 5};
-            for (int m = 0; m < 3; ++m) {
-                const int i = 3 * j + m;
-                if (i >= count) {
-                    EXPECT_EQ(mapped[m], 0) << "fill";
-                    continue;
-                }
-                p += mapped[m] - 2;
-                EXPECT_EQ(p, c.exps[i * c.step]);
-            }
-        }
-    }
-    int16_t steep[3] = {9, 0, 0};
-    EXPECT_FALSE(fmtexps(5, steep, 1, 1, 1));  // a rise of 4 cannot be coded
 }
