@@ -23,8 +23,7 @@ int side_bits(EncoderState& st, int blk)
         if (cpl) bits += nf + (st.acmod == 2 ? 1 : 0) + 8 + st.ncplbnds[blk] - 1;
     }
     if (cpl) {
-        int bands = 0;
-        for (int k = st.cplbegf[blk]; k < st.cplendf[blk]; ++k) bands += st.cplbndstrc[blk][k] == 0;
+        const int bands = st.ncplfrqshr[blk];
         for (int ch = 0; ch < nf; ++ch)
             if (st.chincpl[blk][ch]) bits += 1 + (st.cplcoe[blk][ch] ? 2 + 8 * bands : 0);
         if (st.phsflginu[blk] && (st.cplcoe[blk][0] || st.cplcoe[blk][1])) bits += bands;
