@@ -1,7 +1,6 @@
 #include "engine/encoder/input_filters.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/filter_kernels.h"
@@ -10,6 +9,7 @@
 namespace ossra::enc {
 
 using common::Lanes;  // the ring copies
+using common::store2;
 
 namespace {
 
@@ -79,8 +79,7 @@ void reverse_copy(const double* from, int count, double* to)
 {
     int i = 0;
     for (; i + 2 <= count; i += 2) {
-        const Lanes v = {from[i + 1], from[i]};
-        std::memcpy(to + count - 2 - i, &v, sizeof v);
+        store2(to + count - 2 - i, Lanes{from[i + 1], from[i]});
     }
     if (i < count) to[0] = from[count - 1];
 }
