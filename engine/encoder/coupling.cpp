@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kSubbandBins = 12;
 constexpr int kFirstCplBin = 37;  // sub-band k covers bins 37 + 12 k .. 48 + 12 k
-constexpr int kKaraokeBsmod = 7;
 constexpr int kCoordExpLimit = 24;
 constexpr int kPowExpLimit = 48;
 constexpr double kMixWeight = 0.125;   // each coupled channel's share of the mix; a decoder undoes it with 8
@@ -315,7 +314,7 @@ int16_t calc_mastexp(int16_t* exponents, int count)
 
 void cpl_init(EncoderState& st)
 {
-    const bool karaoke = st.bsmod == kKaraokeBsmod && st.acmod >= 2;
+    const bool kara = karaoke(st);
     for (int b = 0; b < kBlocks; ++b) {
         st.cplinu[b] = st.acmod == 0 ? 0 : st.cplenabl;
         // A channel is coupled only where it keeps its dither (not in a switched block or the one after it).
@@ -323,7 +322,7 @@ void cpl_init(EncoderState& st)
         int coupled = 0;
         for (int ch = 0; ch < st.nfchans && st.cplinu[b]; ++ch) {
             const int slot = chantab[st.acmod][ch];
-            const bool kept_apart = karaoke && (slot == kSlotCentre || slot == kSlotLeftSur || slot == kSlotRightSur);
+            const bool kept_apart = kara && (slot == kSlotCentre || slot == kSlotLeftSur || slot == kSlotRightSur);
             st.chincpl[b][ch] = static_cast<int16_t>(st.dithflag[b][ch] == 1 && !kept_apart);
             coupled += st.chincpl[b][ch];
         }

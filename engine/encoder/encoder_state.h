@@ -284,4 +284,8 @@ struct EncoderState {
     double ph90fftbuf[2 * 1024]{};        // shifter work array; nothing kept between passes
 };
 
+// Karaoke service (bsmod 7) with left and right: its loudness counts those two only, its down-mix adds every
+// channel, and its other channels stay out of coupling.
+inline bool karaoke(const EncoderState& st) { return st.bsmod == 7 && st.acmod >= 2; }
+
 }  // namespace ossra::enc

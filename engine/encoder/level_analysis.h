@@ -21,9 +21,6 @@ extern const double lxrxmixtab[8];
 // Coded index of the right channel per acmod (-1 for 1/0).
 extern const int16_t rightchnum[8];
 
-// Karaoke service: its loudness counts left and right only, and its down-mix adds every channel.
-inline bool karaoke(const EncoderState& st) { return st.bsmod == 7 && st.acmod >= 2; }
-
 // Peaks, mean squares, loudness and down-mixes of block b of every coded channel (filtbuf).
 void pcm_calc(EncoderState& st, int b);
 
