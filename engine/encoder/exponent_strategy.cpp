@@ -13,7 +13,6 @@ namespace {
 
 enum : int16_t { kReuse = 0, kD15 = 1, kD25 = 2, kD45 = 3 };
 
-constexpr int kSegmentBins = 128;  // only the lower part of the spectrum decides
 constexpr double kThreshold = 0.37037;  // mean weight per exponent that starts a segment
 constexpr int16_t kMaxRunning = 0x7FFF;  // above any exponent
 

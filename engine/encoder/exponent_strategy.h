@@ -9,6 +9,9 @@
 
 namespace ossra::enc {
 
+// A channel's envelope test reads the lowest bins only: the lower part of the spectrum decides.
+inline constexpr int kSegmentBins = 128;
+
 void expstrat(EncoderState& st);
 
 // Envelope test of block blk over positions [first, end) of row e against prevspectexp (which it then

@@ -4,6 +4,7 @@
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/bit_packer.h"
+#include "engine/encoder/exponent_strategy.h"
 
 namespace ossra::enc {
 
@@ -113,12 +114,11 @@ void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
 
 void calc_chexp(EncoderState& st)
 {
-    // A channel's envelope test reads the magnitude exponents of its lowest 128 bins only, and bfpe replaces
-    // the whole row before anything else reads it: the bins above need none.
-    constexpr int kStrategyBins = 128;
+    // A channel's envelope test reads the magnitude exponents of its lowest bins only, and bfpe replaces the
+    // whole row before anything else reads it: the bins above need none.
     for (int b = 0; b < kBlocks; ++b) {
         for (int ch = 0; ch < st.nfchans; ++ch)
-            calc_magexps(st.tc[b][ch], st.tci[b][ch], st.exps[b][ch], std::min<int>(st.endmant[b][ch], kStrategyBins),
+            calc_magexps(st.tc[b][ch], st.tci[b][ch], st.exps[b][ch], std::min<int>(st.endmant[b][ch], kSegmentBins),
                          2 * kMaxExp);
         if (st.lfeon) calc_magexps(st.lfetc[b], st.lfetci[b], st.lfeexps[b], kLfeBins, 2 * kMaxExp);
     }
