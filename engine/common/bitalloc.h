@@ -9,6 +9,10 @@
 
 namespace ossra::common {
 
+// The coupling channel's leak values as its 3-bit codes carry them: code x kLeakStep + kLeakBase.
+inline constexpr int kLeakBase = 768;
+inline constexpr int kLeakStep = 256;
+
 // Parameters of one channel's masking curve. Decays are already shifted right by halfratecod.
 struct MaskParams {
     int sdecay = 0;

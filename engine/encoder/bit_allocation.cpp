@@ -22,7 +22,7 @@ constexpr double kDbpbHysteresis = 0.1246;
 constexpr int16_t kSdcycod = 2, kFdcycod = 1, kSgaincod = 1, kFloorcod = 7, kFgaincod = 4;
 constexpr int16_t kNoDelta = 2;  // deltbae: no delta bit allocation
 constexpr int kLeakStart = -32768;
-constexpr int kLeakBase = 768, kLeakStep = 256, kLeakRange = 1792;  // what the 3-bit leak codes carry
+constexpr int kLeakRange = 7 * kLeakStep;  // the largest leak a 3-bit code carries, above kLeakBase
 
 MaskParams mask_params(const EncoderState& st, int b, int fgaincod)
 {

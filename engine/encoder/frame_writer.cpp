@@ -1,5 +1,6 @@
 #include "engine/encoder/frame_writer.h"
 
+#include "engine/common/bitalloc.h"
 #include "engine/common/crc.h"
 #include "engine/encoder/bit_packer.h"
 #include "engine/encoder/quantisation.h"
@@ -9,7 +10,6 @@ namespace ossra::enc {
 namespace {
 
 constexpr int kSyncWord = 0x0B77;
-constexpr int kLeakBase = 768;  // leak values of the masking curve: the stream carries (value - 768) / 256
 
 bool has_centre(int acmod) { return acmod == 3 || acmod == 5 || acmod == 7; }
 bool has_surround(int acmod) { return acmod >= 4; }
@@ -166,8 +166,8 @@ void pack_bit_allocation(EncoderState& st, int blk)
     if (st.cplinu[blk]) {
         bitpac_rj(st, st.cplleake[blk], 1);
         if (st.cplleake[blk]) {
-            bitpac_rj(st, (st.cplfleak[blk] - kLeakBase) / 256, 3);
-            bitpac_rj(st, (st.cplsleak[blk] - kLeakBase) / 256, 3);
+            bitpac_rj(st, (st.cplfleak[blk] - common::kLeakBase) / common::kLeakStep, 3);
+            bitpac_rj(st, (st.cplsleak[blk] - common::kLeakBase) / common::kLeakStep, 3);
         }
     }
 }

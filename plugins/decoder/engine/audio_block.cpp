@@ -2,6 +2,7 @@
 // they are unpacked channel by channel with the mantissas.
 #include <cmath>
 
+#include "engine/common/bitalloc.h"
 #include "plugins/decoder/engine/dec_state.h"
 
 namespace ossra::dec {
@@ -173,8 +174,8 @@ void read_bit_allocation(DecState& st)
     if (st.cplinu) {
         st.cplleake = bitunp_rj(st, 1);
         if (st.cplleake) {
-            st.cplfleak = bitunp_rj(st, 3) * 256 + 768;
-            st.cplsleak = bitunp_rj(st, 3) * 256 + 768;
+            st.cplfleak = bitunp_rj(st, 3) * common::kLeakStep + common::kLeakBase;
+            st.cplsleak = bitunp_rj(st, 3) * common::kLeakStep + common::kLeakBase;
         }
     }
     st.deltbaie = bitunp_rj(st, 1);
