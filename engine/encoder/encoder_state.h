@@ -40,7 +40,7 @@ struct EncoderState {
     int16_t ac3raminit = 0;   // one-time initialisation of the encoder done
     int16_t dmphraminit = 0;  // de-emphasis state cleared
     int16_t ph90raminit = 0;  // surround phase-shift state cleared
-    int16_t in_stat = 0, out_stat = 0;
+    int16_t out_stat = 0;
     const ENC_PARAM_LIST* ac3_in_ptr = nullptr;
     ENC_OUT_LIST ac3_out_list{};
 

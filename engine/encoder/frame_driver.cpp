@@ -133,9 +133,9 @@ void fill_out_list(EncoderState& st)
 
 OSSRA_SIP ac3_enc(EncoderState& st, OSSRA_SIP sip)
 {
-    st.in_stat = st.out_stat = sip.status;
+    st.out_stat = sip.status;
     st.ac3_in_ptr = static_cast<const ENC_PARAM_LIST*>(sip.list);
-    if (st.in_stat == kStatusOk) ac3_init(st);
+    if (sip.status == kStatusOk) ac3_init(st);
     if (st.out_stat == kStatusOk) encode_frame(st);
     fill_out_list(st);
     return {kFnAnswer, st.out_stat, &st.ac3_out_list, 0};
