@@ -25,15 +25,16 @@ void encode_frames(benchmark::State& state)
     engine->avx = state.range(3) != 0;
     ossra_sub(*engine, {kFnReset, 0, nullptr, 0});
 
-    std::vector<double> pcm(kSlots * 1536);
+    std::vector<double> pcm(kSlots * kFrameSamples);
     for (int s = 0; s < kSlots; ++s)
-        for (int k = 0; k < 1536; ++k) pcm[s * 1536 + k] = 0.3 * std::sin(0.01 * (s + 1) * k) + 0.01 * ((k * 7919) % 13 - 6);
+        for (int k = 0; k < kFrameSamples; ++k)
+            pcm[s * kFrameSamples + k] = 0.3 * std::sin(0.01 * (s + 1) * k) + 0.01 * ((k * 7919) % 13 - 6);
     const double* slots[kSlots];
-    for (int s = 0; s < kSlots; ++s) slots[s] = &pcm[s * 1536];
+    for (int s = 0; s < kSlots; ++s) slots[s] = &pcm[s * kFrameSamples];
     const int16_t strides[kSlots] = {1, 1, 1, 1, 1, 1};
     const int16_t modifiers[kSlots] = {};
     const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};
-    std::vector<uint16_t> out(1920);
+    std::vector<uint16_t> out(kMaxFrameWords);
 
     ENC_PARAM_LIST list{};
     list.count = 18;
