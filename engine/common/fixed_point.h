@@ -55,9 +55,6 @@ inline int16_t DSPf2s(double x)
     return static_cast<int16_t>(v);
 }
 
-// s / 32768.
-inline double DSPs2f(int16_t s) { return s / 32768.0; }
-
 // a + b, saturated to -32768..32767.
 int16_t DSPsat(int16_t a, int16_t b);
 
