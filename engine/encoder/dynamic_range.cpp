@@ -123,7 +123,7 @@ namespace {
 
 // Shared shape of both word formats: `w` holds log2 of the gain with `step_bits` integer bits (the exponent
 // X, signed) above the fraction; the mantissa Y is 2^(f-1) by a quadratic, plus half a mantissa step.
-int16_t fmt_word(int16_t w, int step_bits, double rounding, int mant_shift, int mant_mask)
+int16_t fmt_word(int16_t w, int step_bits, double rounding, int mant_divisor, int mant_mask)
 {
     const int frac_bits = 16 - step_bits;
     const int frac_mask = (1 << frac_bits) - 1;
@@ -139,7 +139,7 @@ int16_t fmt_word(int16_t w, int step_bits, double rounding, int mant_shift, int 
             y = 0;
         }
     }
-    return DSPsat(static_cast<int16_t>(e), static_cast<int16_t>((DSPf2s(y) / mant_shift) & mant_mask));
+    return DSPsat(static_cast<int16_t>(e), static_cast<int16_t>((DSPf2s(y) / mant_divisor) & mant_mask));
 }
 
 }  // namespace

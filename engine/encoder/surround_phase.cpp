@@ -9,8 +9,8 @@ namespace ossra::enc {
 
 namespace {
 
-constexpr int kHistory = 1280;            // samples of earlier passes the shifter keeps
-constexpr int kFftPoints = 1024;          // complex points: 2048 samples, history plus one pass
+constexpr int kHistorySamples = 1280;  // of earlier passes, kept by the shifter
+constexpr int kFftPoints = 1024;       // complex points: 2048 samples, history plus one pass
 constexpr int kDelayWrap = kPh90PassSamples - kPh90DelaySamples;  // 129
 
 bool is_surround(int slot) { return slot == kSlotLeftSur || slot == kSlotRightSur; }
@@ -56,8 +56,8 @@ void phasechan(EncoderState& st, const double* src, int src_stride, double* dst,
 {
     double* fft = st.ph90fftbuf;
     for (int p = 0; p < passes; ++p) {
-        std::copy(buf, buf + kHistory, fft);
-        for (int j = 0; j < kPh90PassSamples; ++j) fft[kHistory + j] = 0.5 * src[j * src_stride];
+        std::copy(buf, buf + kHistorySamples, fft);
+        for (int j = 0; j < kPh90PassSamples; ++j) fft[kHistorySamples + j] = 0.5 * src[j * src_stride];
         std::copy(fft + kPh90PassSamples, fft + 2 * kFftPoints, buf);
         // Even samples as real parts, odd ones as imaginary parts: one complex transform filters both.
         fft_nr(fft, kFftPoints);
@@ -66,7 +66,7 @@ void phasechan(EncoderState& st, const double* src, int src_stride, double* dst,
         ifft_nr(fft, kFftPoints);
         bitrev(fft, kFftPoints);
         // 0.5 (input) x 1/1024 (forward) x 0.5 (phs_mult) x about 0.5 (table) x 8 = unity.
-        for (int j = 0; j < kPh90PassSamples; ++j) dst[j * dst_stride] = 8 * fft[kHistory + j];
+        for (int j = 0; j < kPh90PassSamples; ++j) dst[j * dst_stride] = 8 * fft[kHistorySamples + j];
         src += kPh90PassSamples * src_stride;
         dst += kPh90PassSamples * dst_stride;
     }
