@@ -94,8 +94,8 @@ struct ENC_PARAM_LIST {
     const double* const* pcmbufptr;   // six slot pointers to 1536 samples (full scale +-1.0); null reads as silence
     const int16_t* pcmbufoff;         // six sample strides: sample k of slot s is pcmbufptr[s][k * stride[s]]
     const int16_t* pcmbufmod;         // six buffer modifiers; copied, not used
-    uint16_t codingword;              // 0-2 acmod, 3 lfeon, 4-5 reserved, 6-8 phsoutmodinit, 9-11 comp_type,
-                                      // 12-13 fscod, 14 adv_drc_flag
+    uint16_t codingword;              // 0-2 acmod, 3 lfeon, 4-5 reserved, 6-8 phsoutmodinit (not read),
+                                      // 9-11 comp_type, 12-13 fscod, 14 adv_drc_flag
     uint16_t* pkbufptr;               // receives the frame: noutwords 16-bit words (serialise high byte first)
     int16_t caller_a;                 // returned in the out list of a refused frame
     int16_t unused8;
