@@ -113,6 +113,21 @@ void chan_delay(EncoderState& st, double* buf, int ch)
     st.dly_out_ptr[slot] = static_cast<int16_t>(ring_read(ring, st.dly_out_ptr[slot], buf));
 }
 
+namespace {
+
+// One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
+double biquad_step(double x, double* s, const double* c)
+{
+    const double y = 2 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2 * (s[2] * c[3]) + s[3] * c[4];
+    s[3] = s[2];
+    s[2] = x;
+    s[1] = s[0];
+    s[0] = y;
+    return y;
+}
+
+}  // namespace
+
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
             int sections, int count)
 {

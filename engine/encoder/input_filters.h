@@ -32,17 +32,6 @@ void biquad(const double* src, int src_stride, double* dst, int dst_stride, doub
 void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
                   int sections, int channels, int count, bool avx);
 
-// One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
-inline double biquad_step(double x, double* s, const double* c)
-{
-    const double y = 2 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2 * (s[2] * c[3]) + s[3] * c[4];
-    s[3] = s[2];
-    s[2] = x;
-    s[1] = s[0];
-    s[0] = y;
-    return y;
-}
-
 // First-order section y[n] = b0 x[n] + b1 x[n-1] - a1 y[n-1]; coef a1, b0, b1; state y1, x1.
 void polezero(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
               int count);
