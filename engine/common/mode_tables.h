@@ -13,4 +13,8 @@ extern const int16_t chantab[8][6];
 // Slot mask per acmod + 8 x lfeon, slot 0 in the most significant bit.
 extern const uint16_t chanetab[16];
 
+// Whether acmod codes a centre channel (three front channels), and one or two surround channels.
+inline constexpr bool has_centre(int acmod) { return acmod == 3 || acmod == 5 || acmod == 7; }
+inline constexpr bool has_surround(int acmod) { return acmod >= 4; }
+
 }  // namespace ossra::common

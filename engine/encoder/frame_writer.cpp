@@ -3,6 +3,7 @@
 #include "engine/common/bitalloc.h"
 #include "engine/common/crc.h"
 #include "engine/encoder/bit_packer.h"
+#include "engine/encoder/mode_tables.h"
 #include "engine/encoder/quantisation.h"
 
 namespace ossra::enc {
@@ -10,9 +11,6 @@ namespace ossra::enc {
 namespace {
 
 constexpr int kSyncWord = 0x0B77;
-
-bool has_centre(int acmod) { return acmod == 3 || acmod == 5 || acmod == 7; }
-bool has_surround(int acmod) { return acmod >= 4; }
 
 }  // namespace
 

@@ -10,6 +10,8 @@ namespace ossra::enc {
 using common::chanary;
 using common::chanetab;
 using common::chantab;
+using common::has_centre;
+using common::has_surround;
 
 // cmixlev / surmixlev (0-3) to Lo/Ro level codes, and back from lorocmixlev / lorosurmixlev (0-7).
 extern const int16_t cmix2lxrx_tab[4];

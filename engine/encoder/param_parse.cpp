@@ -106,8 +106,8 @@ void parse_bsi(EncoderState& st, const int16_t* bsi)
     st.xbsi2 = bits(w5, 1, 8);
     // Levels and modes the coding mode has no use for are sent as 0.
     const int a = st.acmod;
-    if (a != 3 && a != 5 && a != 7) st.ltrtcmixlev = st.lorocmixlev = 0;
-    if (a < 4) st.ltrtsurmixlev = st.lorosurmixlev = 0;
+    if (!has_centre(a)) st.ltrtcmixlev = st.lorocmixlev = 0;
+    if (!has_surround(a)) st.ltrtsurmixlev = st.lorosurmixlev = 0;
     if (a < 3) st.dmixmod = 0;
     if (a != 6 && a != 7) st.dsurexmod = 0;
     if (a != 2) st.dheadphonmod = 0;

@@ -38,8 +38,8 @@ void unp_bsi(DecState& st, bool whole_frame)
     st.halfratecod = st.bsid == 9 ? 1 : st.bsid == 10 ? 2 : 0;
     st.bsmod = bitunp_rj(st, 3);
     st.acmod = bitunp_rj(st, 3);
-    if (st.acmod == 3 || st.acmod == 5 || st.acmod == 7) st.cmixlev = bitunp_rj(st, 2);
-    if (st.acmod >= 4) st.surmixlev = bitunp_rj(st, 2);
+    if (has_centre(st.acmod)) st.cmixlev = bitunp_rj(st, 2);
+    if (has_surround(st.acmod)) st.surmixlev = bitunp_rj(st, 2);
     if (st.acmod == 2) st.dsurmod = bitunp_rj(st, 2);
     st.lfeon = bitunp_rj(st, 1);
     st.karaokeflag = st.acmod > 1 && st.bsmod == 7 ? 1 : 0;
