@@ -2,22 +2,17 @@
 
 #include "engine/common/bitalloc.h"
 #include "engine/common/crc.h"
+#include "engine/common/frame_sizes.h"
 #include "engine/encoder/bit_packer.h"
 #include "engine/encoder/mode_tables.h"
 #include "engine/encoder/quantisation.h"
 
 namespace ossra::enc {
 
-namespace {
-
-constexpr int kSyncWord = 0x0B77;
-
-}  // namespace
-
 void bsi_e(EncoderState& st)
 {
     pack_start(st);
-    bitpac_rj(st, kSyncWord, 16);
+    bitpac_rj(st, common::kSyncWord, 16);
     bitpac_rj(st, 0, 16);  // crc1, set by crc_e
     bitpac_rj(st, st.fscod, 2);
     bitpac_rj(st, st.frmsizecod, 6);

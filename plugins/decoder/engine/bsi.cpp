@@ -1,5 +1,6 @@
 // Sync information and bit-stream information, always read with the plain syntax: the alternate syntax
 // (bsid 6) has fields of the same lengths where the time codes are.
+#include "engine/common/frame_sizes.h"
 #include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 
@@ -77,7 +78,7 @@ int bsi_d(DecState& st, const DEC_PARAM_LIST& list)
 
     if (st.bsid > 10) return kBlockBadBsid;
     // The caller is to decode only frames the frame information accepted; anything else is refused here.
-    if (st.pkwrdsz == 0 || st.syncword != 0x0B77 || st.fscod == 3 || st.frmsizecod >= 38) return kBlockBadBsid;
+    if (st.pkwrdsz == 0 || st.syncword != kSyncWord || st.fscod == 3 || st.frmsizecod >= 38) return kBlockBadBsid;
     if (st.nfchans > kMaxFbw || st.nchans > kSlots) return kBlockBadChannels;
     return kBlockDecoded;
 }

@@ -34,7 +34,7 @@ int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list)
     out[8] = static_cast<uint16_t>(st.timecod1 | st.timecod1e << 14);
     out[9] = static_cast<uint16_t>(st.timecod2 | st.timecod2e << 14);
 
-    if (st.pkwrdsz == 0 || st.syncword != 0x0B77) return kFrameNoSync;
+    if (st.pkwrdsz == 0 || st.syncword != common::kSyncWord) return kFrameNoSync;
     if (st.bsid > 10) return kFrameBadBsid;
     if (st.fscod == 3) return kFrameBadRate;
     if (st.frmsizecod >= common::kFrameSizeCodes) return kFrameBadSize;
