@@ -5,6 +5,7 @@
 #include "tests/support/oracle.h"
 #include "tests/support/sound_file.h"
 #include "tests/support/stream_checker.h"
+#include "tests/support/tone_power.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -58,14 +59,9 @@ std::vector<int16_t> decode(const std::string& path, const std::string& raw, int
 double power(const std::vector<int16_t>& samples, int channels, int channel, double f, int rate)
 {
     const size_t frames = samples.size() / size_t(channels);
-    const double k = 2 * std::cos(2 * M_PI * f / rate);
-    double s1 = 0, s2 = 0;
-    for (size_t t = frames / 2; t < frames; ++t) {
-        const double s0 = samples[t * size_t(channels) + size_t(channel)] + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - k * s1 * s2;
+    const size_t from = frames / 2;
+    return tone_power(samples.data() + from * size_t(channels) + size_t(channel), frames - from, size_t(channels), f,
+                      rate);
 }
 
 class Ac3host : public testing::Test {

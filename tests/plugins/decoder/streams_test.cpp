@@ -13,6 +13,7 @@
 #include "audio_files.h"
 #include "decoder_host.h"
 #include "tests/support/oracle.h"
+#include "tests/support/tone_power.h"
 
 namespace decoder_test {
 namespace {
@@ -70,17 +71,6 @@ Sound testSignal(const std::vector<Role>& roles, int rate, size_t samples) {
     }
   }
   return s;
-}
-
-double tonePower(const std::vector<float>& x, double f, int rate) {
-  const double w = 2 * std::numbers::pi * f / rate;
-  double s1 = 0, s2 = 0;
-  for (float v : x) {
-    const double s0 = v + 2 * std::cos(w) * s1 - s2;
-    s2 = s1;
-    s1 = s0;
-  }
-  return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
 }
 
 struct Case {
@@ -141,10 +131,10 @@ void expectLikeFfmpeg(const ossra::test::TempDir& dir, const std::string& ac3, c
   }
   for (size_t j = 0; j < roles.size(); ++j) {
     if (roles[j] == kLfe) continue;  // its tone lies below the others' band
-    const double own = tonePower(ours[j], toneHz(position[j], false), rate);
+    const double own = ossra::test::tone_power(ours[j].data(), ours[j].size(), 1, toneHz(position[j], false), rate);
     for (size_t k = 0; k < roles.size(); ++k) {
       if (k == j || roles[k] == kLfe) continue;
-      EXPECT_GT(own, 1000 * tonePower(ours[j], toneHz(position[k], false), rate))
+      EXPECT_GT(own, 1000 * ossra::test::tone_power(ours[j].data(), ours[j].size(), 1, toneHz(position[k], false), rate))
           << "output " << j << " carries the tone of output " << k;
     }
   }

@@ -9,6 +9,7 @@
 
 #include "audio_files.h"
 #include "plugins/decoder/engine/tools/ac3_file_reader.h"
+#include "tests/support/tone_power.h"
 
 namespace ossra::dec::test {
 namespace {
@@ -45,18 +46,6 @@ Sound test_signal(int channels, int rate, int lfe_index)
         }
     }
     return s;
-}
-
-double goertzel_power(const std::vector<double>& x, double f, int rate)
-{
-    const double w = 2 * std::numbers::pi * f / rate;
-    double s1 = 0, s2 = 0;
-    for (double v : x) {
-        const double s0 = v + 2 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
 }
 
 std::string name_of(const Case& c)
@@ -122,10 +111,10 @@ TEST_P(FfmpegMatch, DecodesLikeFfmpeg)
     for (int ch = 0; ch < channels; ++ch) {
         if (ch == lfe_index) continue;  // the LFE is covered by the match above
         const std::vector<double>& x = ours.slots[slots[ch]];
-        const double own = goertzel_power(x, tone_hz(ch), c.rate);
+        const double own = ossra::test::tone_power(x.data(), x.size(), 1, tone_hz(ch), c.rate);
         for (int other = 0; other < channels; ++other) {
             if (other == ch || other == lfe_index) continue;
-            EXPECT_GT(own, 1000 * goertzel_power(x, tone_hz(other), c.rate))
+            EXPECT_GT(own, 1000 * ossra::test::tone_power(x.data(), x.size(), 1, tone_hz(other), c.rate))
                 << "channel " << ch << " carries channel " << other << "'s tone";
         }
     }
