@@ -12,8 +12,7 @@ using namespace ossra::enc;
 
 namespace {
 
-void encode_frames(benchmark::State& state)
-{
+void encode_frames(benchmark::State& state) {
     const int acmod = static_cast<int>(state.range(0));
     const int lfeon = static_cast<int>(state.range(1));
     const int rate_index = static_cast<int>(state.range(2));
@@ -51,7 +50,8 @@ void encode_frames(benchmark::State& state)
         benchmark::DoNotOptimize(r);
         if (r.status != 0) state.SkipWithError("frame refused");
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

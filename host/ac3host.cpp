@@ -55,8 +55,7 @@ struct Options {
 
 enum class Command { Export, Settings, Other };
 
-Options parseOptions(int argc, char** argv, Command command)
-{
+Options parseOptions(int argc, char** argv, Command command) {
     const bool exportOptions = command == Command::Export;
     Options options;
     for (int i = 2; i < argc; ++i) {
@@ -91,16 +90,14 @@ Options parseOptions(int argc, char** argv, Command command)
     return options;
 }
 
-std::vector<uint8_t> readFile(const std::string& path)
-{
+std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw HostError("cannot read " + path);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The encoder set up as asked: the preset loaded, then each setting applied in order.
-void applySettings(host::EncoderPlugin& encoder, const Options& options)
-{
+void applySettings(host::EncoderPlugin& encoder, const Options& options) {
     if (!options.preset.empty()) {
         try {
             encoder.loadBank(readFile(options.preset));
@@ -111,8 +108,7 @@ void applySettings(host::EncoderPlugin& encoder, const Options& options)
     for (const auto& [name, value] : options.settings) encoder.setParameter(name, value);
 }
 
-void showProgress(const char* doing, double done)
-{
+void showProgress(const char* doing, double done) {
     static int shown = -1;
     const int percent = int(done * 100);
     if (percent == shown) return;
@@ -123,8 +119,7 @@ void showProgress(const char* doing, double done)
 
 // Runs the job with a progress line ("doing NN%") on a terminal, cleared when it succeeds, ended when it fails.
 template <class Job>
-auto withProgress(const char* doing, std::function<void(double)>& progress, Job job)
-{
+auto withProgress(const char* doing, std::function<void(double)>& progress, Job job) {
     const bool terminal = isatty(STDERR_FILENO);
     if (terminal) progress = [doing](double done) { showProgress(doing, done); };
     try {
@@ -137,8 +132,7 @@ auto withProgress(const char* doing, std::function<void(double)>& progress, Job 
     }
 }
 
-int exportCommand(int argc, char** argv)
-{
+int exportCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Export);
     if (options.files.size() != 2) throw HostError("export takes IN and OUT");
     const std::string bundle = host::defaultCodecBundle();
@@ -187,8 +181,7 @@ int exportCommand(int argc, char** argv)
     return 0;
 }
 
-int importCommand(int argc, char** argv)
-{
+int importCommand(int argc, char** argv) {
     host::ImportRequest request;
     std::vector<std::string> files;
     for (int i = 2; i < argc; ++i) {
@@ -211,8 +204,7 @@ int importCommand(int argc, char** argv)
     return 0;
 }
 
-int infoCommand(int argc, char** argv)
-{
+int infoCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Other);
     if (options.files.size() != 1 || !options.settings.empty()) throw HostError("info takes one file");
     const std::string& path = options.files[0];
@@ -227,8 +219,7 @@ int infoCommand(int argc, char** argv)
     return 0;
 }
 
-int paramsCommand(int argc, char** argv)
-{
+int paramsCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Other);
     if (!options.files.empty()) throw HostError("params takes no file");
     host::EncoderPlugin encoder(host::defaultCodecBundle());
@@ -240,8 +231,7 @@ int paramsCommand(int argc, char** argv)
     return 0;
 }
 
-int settingsCommand(int argc, char** argv)
-{
+int settingsCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Settings);
     if (!options.files.empty()) throw HostError("settings takes no file but the one after --save");
     if (options.save.empty()) throw HostError("settings needs --save FILE");
@@ -276,8 +266,7 @@ int settingsCommand(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "export") return exportCommand(argc, argv);

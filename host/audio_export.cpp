@@ -23,27 +23,24 @@ constexpr int32_t kBlockFrames = 4096;
 
 // The name a WAVE export ends with, as the module renames it: cut at the last "." of the last component,
 // then ".wav".
-std::string wavePath(const std::string& path)
-{
+std::string wavePath(const std::string& path) {
     const size_t name = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
     const size_t dot = path.rfind('.');
     return path.substr(0, dot != std::string::npos && dot >= name ? dot : path.size()) + ".wav";
 }
 
-void removeAll(const std::vector<std::string>& paths)
-{
+void removeAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
 }
 
-std::string openFailure(tresult result)
-{
+std::string openFailure(tresult result) {
     switch (result) {
-    case ResultInvalidArgument: return "the codec module refuses this sample format";
-    case ResultFalse: return "the codec module has no file to write the WAVE output to";
-    default: return "the encoder cannot be prepared for this input";
+        case ResultInvalidArgument: return "the codec module refuses this sample format";
+        case ResultFalse: return "the codec module has no file to write the WAVE output to";
+        default: return "the encoder cannot be prepared for this input";
     }
 }
 
@@ -51,15 +48,13 @@ void set(HostAttributeList& list, const char* key, const AttributeValue& value) 
 
 }  // namespace
 
-std::vector<std::string> exportOutputs(const ExportRequest& request)
-{
+std::vector<std::string> exportOutputs(const ExportRequest& request) {
     std::vector<std::string> outputs{request.output};
     if (request.wave && wavePath(request.output) != request.output) outputs.push_back(wavePath(request.output));
     return outputs;
 }
 
-void prepareOutputs(const std::vector<std::string>& outputs, bool force)
-{
+void prepareOutputs(const std::vector<std::string>& outputs, bool force) {
     for (const std::string& path : outputs) {
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) continue;
@@ -69,8 +64,7 @@ void prepareOutputs(const std::vector<std::string>& outputs, bool force)
     }
 }
 
-std::string exportAudio(CodecModule& module, const ExportRequest& request)
-{
+std::string exportAudio(CodecModule& module, const ExportRequest& request) {
     PcmInput input(request.input);
     // The stand-in does not resample: the input must have the rate the settings export at.
     if (request.sampleRate != 0 && request.sampleRate != input.sampleRate()) {

@@ -17,11 +17,11 @@ namespace host {
 
 struct ExportRequest {
     std::string input;
-    std::string output;          // for a WAVE export, the module renames it to end in ".wav"
-    bool wave = false;           // IEC 61937 bursts in a WAVE file
-    bool force = false;          // replace existing outputs
-    std::vector<uint8_t> bank;   // the encoder's program bank ("AC3EncoderPreset"); empty: the plug-in's own
-    double sampleRate = 0;       // the rate the codec settings ask for, which the input must have; 0: any
+    std::string output;         // for a WAVE export, the module renames it to end in ".wav"
+    bool wave = false;          // IEC 61937 bursts in a WAVE file
+    bool force = false;         // replace existing outputs
+    std::vector<uint8_t> bank;  // the encoder's program bank ("AC3EncoderPreset"); empty: the plug-in's own
+    double sampleRate = 0;      // the rate the codec settings ask for, which the input must have; 0: any
     std::function<void(double done)> progress;  // called now and then with the share done, 0 to 1
 };
 

@@ -33,16 +33,18 @@ const CodingMode kModes[] = {
     {"2/0 (L, R)", {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT}, {}},
     {"3/0 (L, C, R)", {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER}, {}},
     {"2/1 (L, R, S)", {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT}, {SF_CHANNEL_MAP_REAR_CENTER}},
-    {"3/1 (L, C, R, S)", {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER},
+    {"3/1 (L, C, R, S)",
+     {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER},
      {SF_CHANNEL_MAP_REAR_CENTER}},
-    {"2/2 (L, R, SL, SR)", {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT},
+    {"2/2 (L, R, SL, SR)",
+     {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT},
      {SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT}},
-    {"3/2 (L, C, R, SL, SR)", {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER},
+    {"3/2 (L, C, R, SL, SR)",
+     {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER},
      {SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT}},
 };
 
-AttributeValue attribute(HostAttributeList& list, const char* key)
-{
+AttributeValue attribute(HostAttributeList& list, const char* key) {
     const AttributeValue* value = list.find(key);
     return value ? *value : AttributeValue();
 }
@@ -50,8 +52,7 @@ AttributeValue attribute(HostAttributeList& list, const char* key)
 // The channels of a stream in the order the module delivers them (L R C LFE, then the surrounds), as
 // libsndfile's channel ids, from its description ("AudioInfo": the line "Audio Coding Mode: ..."). Empty
 // without a coding mode of `channels` channels.
-std::vector<int> streamChannelMap(const std::string& audioInfo, int channels)
-{
+std::vector<int> streamChannelMap(const std::string& audioInfo, int channels) {
     static const std::string kLabel = "Audio Coding Mode: ";
     const size_t at = audioInfo.find(kLabel);
     if (at != std::string::npos) {
@@ -71,8 +72,7 @@ std::vector<int> streamChannelMap(const std::string& audioInfo, int channels)
 
 }  // namespace
 
-ImportResult importAudio(CodecModule& module, const ImportRequest& request)
-{
+ImportResult importAudio(CodecModule& module, const ImportRequest& request) {
     Ref<HostFileStream> stream(HostFileStream::open(request.input.c_str(), HostFileStream::ReadOnly));
     if (!stream) throw HostError("cannot read " + request.input + ": " + std::strerror(errno));
     Ref<IAudioDecoder> decoder = module.makeDecoder();

@@ -17,7 +17,7 @@ namespace host {
 struct ImportRequest {
     std::string input;
     std::string output;
-    bool force = false;  // replace an existing output
+    bool force = false;                         // replace an existing output
     std::function<void(double done)> progress;  // called now and then with the share done, 0 to 1
 };
 

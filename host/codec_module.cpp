@@ -12,8 +12,7 @@ using namespace Korvandel;
 
 namespace host {
 
-CodecModule::CodecModule(const std::string& bundlePath) : creator_(new HostCreator)
-{
+CodecModule::CodecModule(const std::string& bundlePath) : creator_(new HostCreator) {
     bundle_ = plat::Bundle::create(bundlePath);
     if (!bundle_) throw HostError("no codec module at " + bundlePath);
     if (!bundle_->loadExecutable()) {
@@ -50,8 +49,7 @@ CodecModule::CodecModule(const std::string& bundlePath) : creator_(new HostCreat
 
 CodecModule::~CodecModule() { close(); }
 
-void CodecModule::close()
-{
+void CodecModule::close() {
     if (handler_) handler_->detachHost();
     handler_ = Ref<IAudioFileHandler>();
     factory_ = Ref<IPluginFactory2>();
@@ -64,29 +62,25 @@ void CodecModule::close()
     bundle_ = nullptr;
 }
 
-Ref<IAudioEncoder> CodecModule::makeEncoder()
-{
+Ref<IAudioEncoder> CodecModule::makeEncoder() {
     Ref<IAudioEncoder> encoder(handler_->makeEncoder());
     if (!encoder) throw HostError("the codec module makes no encoder (is its encoder plug-in missing?)");
     return encoder;
 }
 
-Ref<IAudioDecoder> CodecModule::makeDecoder()
-{
+Ref<IAudioDecoder> CodecModule::makeDecoder() {
     Ref<IAudioDecoder> decoder(handler_->makeDecoder());
     if (!decoder) throw HostError("the codec module makes no decoder (is its decoder plug-in missing?)");
     return decoder;
 }
 
-Ref<IAudioCodecSettings> CodecModule::makeSettings()
-{
+Ref<IAudioCodecSettings> CodecModule::makeSettings() {
     Ref<IAudioCodecSettings> settings(handler_->makeSettings());
     if (!settings) throw HostError("the codec module makes no settings (is its encoder plug-in missing?)");
     return settings;
 }
 
-std::string defaultCodecBundle()
-{
+std::string defaultCodecBundle() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return (program.parent_path().parent_path() / "bundles" / "AC3FileCodec.bundle").string();

@@ -9,24 +9,21 @@ using namespace Korvandel;
 
 namespace host {
 
-CodecSettings::CodecSettings(CodecModule& module) : settings_(module.makeSettings())
-{
+CodecSettings::CodecSettings(CodecModule& module) : settings_(module.makeSettings()) {
     void* controller = nullptr;
     if (settings_->findInterface(iid::IPlugController, &controller) != ResultOk || !controller)
         throw HostError("the codec module's settings have no parameters");
     controller_ = Ref<IPlugController>(static_cast<IPlugController*>(controller));
 }
 
-IHostParameter* CodecSettings::parameter(const std::string& name)
-{
+IHostParameter* CodecSettings::parameter(const std::string& name) {
     IHostParameter* found = nullptr;  // lent by the settings
     return controller_->parameterByName(name.c_str(), &found) == ResultOk ? found : nullptr;
 }
 
 bool CodecSettings::hasParameter(const std::string& name) { return parameter(name) != nullptr; }
 
-void CodecSettings::setParameter(const std::string& name, const std::string& text)
-{
+void CodecSettings::setParameter(const std::string& name, const std::string& text) {
     IHostParameter* p = parameter(name);
     if (!p) throw HostError("the codec settings have no " + name);
     if (p->setString(text.c_str(), HostParameter::kNotifyController) == ResultOk) return;
@@ -36,15 +33,13 @@ void CodecSettings::setParameter(const std::string& name, const std::string& tex
 
 void CodecSettings::restore(HostAttributeList& attributes) { settings_->restoreSettings(&attributes); }
 
-Ref<HostAttributeList> CodecSettings::store()
-{
+Ref<HostAttributeList> CodecSettings::store() {
     Ref<HostAttributeList> attributes(new HostAttributeList);
     if (settings_->storeSettings(attributes.get()) != ResultOk) throw HostError("the codec settings cannot be stored");
     return attributes;
 }
 
-ExportSettings exportSettings(const HostAttributeList& stored)
-{
+ExportSettings exportSettings(const HostAttributeList& stored) {
     ExportSettings taken;
     if (const AttributeValue* wave = stored.find("AddWaveHeader")) taken.wave = wave->integer() != 0;
     if (const AttributeValue* rate = stored.find("AudioSampleRate")) taken.sampleRate = rate->real();

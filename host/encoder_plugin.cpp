@@ -29,23 +29,20 @@ HyxTransportInfo gTimeInfo = [] {
     return info;
 }();
 
-intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
-{
+intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     if (opcode == kHyxHostVersion) return kHostVersion;
     if (opcode == kHyxHostGetTime) return reinterpret_cast<intptr_t>(&gTimeInfo);
     return 0;
 }
 
-bool parseNumber(const std::string& text, double& value)
-{
+bool parseNumber(const std::string& text, double& value) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 // The plug-in's own number for the forms people use.
-std::string nativeText(const std::string& name, const std::string& text)
-{
+std::string nativeText(const std::string& name, const std::string& text) {
     if (name == "AudioCodingMode")
         for (int i = 0; i < int(std::size(kModes)); ++i)
             if (text == kModes[i]) return std::to_string(i);
@@ -60,8 +57,7 @@ std::string nativeText(const std::string& name, const std::string& text)
 
 }  // namespace
 
-EncoderPlugin::EncoderPlugin(const std::string& codecBundlePath)
-{
+EncoderPlugin::EncoderPlugin(const std::string& codecBundlePath) {
     plat::Bundle* codec = plat::Bundle::create(codecBundlePath);
     const std::string path = codec ? codec->resourcePath("ZelvorOssraDigitalEncoder", "hyx") : std::string();
     if (codec) codec->release();
@@ -84,8 +80,7 @@ EncoderPlugin::EncoderPlugin(const std::string& codecBundlePath)
 
 EncoderPlugin::~EncoderPlugin() { close(); }
 
-void EncoderPlugin::close()
-{
+void EncoderPlugin::close() {
     if (effect_) dispatch(kHyxClose);
     effect_ = nullptr;
     if (!bundle_) return;
@@ -95,13 +90,11 @@ void EncoderPlugin::close()
     bundle_ = nullptr;
 }
 
-intptr_t EncoderPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
-{
+intptr_t EncoderPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
-std::vector<EncoderPlugin::Parameter> EncoderPlugin::parameters()
-{
+std::vector<EncoderPlugin::Parameter> EncoderPlugin::parameters() {
     std::vector<Parameter> list;
     for (int32_t i = 0; i < kMaxParameters; ++i) {
         char name[kHyxNameBytes] = {}, display[kHyxNameBytes] = {};
@@ -115,8 +108,7 @@ std::vector<EncoderPlugin::Parameter> EncoderPlugin::parameters()
     return list;
 }
 
-void EncoderPlugin::setParameter(const std::string& name, const std::string& text)
-{
+void EncoderPlugin::setParameter(const std::string& name, const std::string& text) {
     const std::vector<Parameter> list = parameters();
     const Parameter* found = nullptr;
     for (const Parameter& p : list)
@@ -132,8 +124,7 @@ void EncoderPlugin::setParameter(const std::string& name, const std::string& tex
             throw HostError(name + "=" + text + ": out of range for this parameter");
 }
 
-std::vector<uint8_t> EncoderPlugin::bank()
-{
+std::vector<uint8_t> EncoderPlugin::bank() {
     void* data = nullptr;
     const intptr_t size = dispatch(kHyxGetChunk, 0, 0, &data);
     if (!data || size <= 0) throw HostError("the encoder plug-in hands out no program bank");
@@ -141,14 +132,12 @@ std::vector<uint8_t> EncoderPlugin::bank()
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-void EncoderPlugin::loadBank(const std::vector<uint8_t>& bytes)
-{
+void EncoderPlugin::loadBank(const std::vector<uint8_t>& bytes) {
     if (bytes.size() != bank().size()) throw HostError("not a program bank of this encoder (wrong size)");
     dispatch(kHyxSetChunk, 0, intptr_t(bytes.size()), const_cast<uint8_t*>(bytes.data()));
 }
 
-std::string EncoderPlugin::describe(const std::string& name, double value)
-{
+std::string EncoderPlugin::describe(const std::string& name, double value) {
     const int i = int(std::lround(value));
     if (name == "AudioCodingMode" && i >= 0 && i < int(std::size(kModes))) return kModes[i];
     if (name == "DataRate" && i >= 0 && i + kFirstEncoderRate < int(std::size(kRates)))

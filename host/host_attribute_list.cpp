@@ -6,20 +6,17 @@ using namespace Korvandel;
 
 namespace host {
 
-tresult HostAttributeList::findInterface(const TUID& iid, void** obj)
-{
+tresult HostAttributeList::findInterface(const TUID& iid, void** obj) {
     // No identifier of its own: the module only uses lists it is given.
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostAttributeList::remove(const char* key)
-{
+tresult HostAttributeList::remove(const char* key) {
     if (!key) return ResultInvalidArgument;
     return values_.erase(key) ? ResultOk : ResultFalse;
 }
 
-tresult HostAttributeList::get(const char* key, AttributeValue* value)
-{
+tresult HostAttributeList::get(const char* key, AttributeValue* value) {
     if (!key || !value) return ResultInvalidArgument;
     const auto it = values_.find(key);
     if (it == values_.end()) {
@@ -30,15 +27,13 @@ tresult HostAttributeList::get(const char* key, AttributeValue* value)
     return ResultOk;
 }
 
-tresult HostAttributeList::set(const char* key, const AttributeValue* value, int32_t)
-{
+tresult HostAttributeList::set(const char* key, const AttributeValue* value, int32_t) {
     if (!key || !value) return ResultInvalidArgument;
     values_[key] = *value;
     return ResultOk;
 }
 
-const AttributeValue* HostAttributeList::find(const char* key) const
-{
+const AttributeValue* HostAttributeList::find(const char* key) const {
     const auto it = key ? values_.find(key) : values_.end();
     return it == values_.end() ? nullptr : &it->second;
 }

@@ -13,8 +13,7 @@ namespace host {
 namespace {
 
 template <HostParameter::Kind kind>
-void* newParameter(HostCreator& creator)
-{
+void* newParameter(HostCreator& creator) {
     return (new HostParameter(kind, creator.parameterLog()))->parameter();
 }
 
@@ -30,8 +29,7 @@ const struct {
     {cid::HostIntegerParameter, newParameter<HostParameter::Kind::Integer>},
     {cid::HostFloatParameter, newParameter<HostParameter::Kind::Float>},
     {cid::HostStringParameter, newParameter<HostParameter::Kind::Text>},
-    {iid::IHostSkinBuilder,
-     [](HostCreator&) -> void* { return static_cast<IHostSkinBuilder*>(new HostSkinBuilder); }},
+    {iid::IHostSkinBuilder, [](HostCreator&) -> void* { return static_cast<IHostSkinBuilder*>(new HostSkinBuilder); }},
     {iid::IHostValueList,
      [](HostCreator& c) -> void* {
          IHostValueList* values = c.values();
@@ -42,25 +40,21 @@ const struct {
 
 }  // namespace
 
-HostCreator::~HostCreator()
-{
+HostCreator::~HostCreator() {
     if (values_) values_->dropReference();
 }
 
-HostValueList* HostCreator::values()
-{
+HostValueList* HostCreator::values() {
     if (!values_) values_ = new HostValueList;
     return values_;
 }
 
-tresult HostCreator::findInterface(const TUID& iid, void** obj)
-{
+tresult HostCreator::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IHostCreator)) return handOut<IHostCreator>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostCreator::createObject(const TUID& cid, void** obj)
-{
+tresult HostCreator::createObject(const TUID& cid, void** obj) {
     if (!obj) return ResultInvalidArgument;
     *obj = nullptr;
     for (const auto& c : kClasses)

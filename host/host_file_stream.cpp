@@ -10,8 +10,7 @@ using namespace Korvandel;
 
 namespace host {
 
-HostFileStream* HostFileStream::open(const char* path, Mode mode)
-{
+HostFileStream* HostFileStream::open(const char* path, Mode mode) {
     if (!path) {
         errno = EINVAL;
         return nullptr;
@@ -23,8 +22,7 @@ HostFileStream* HostFileStream::open(const char* path, Mode mode)
 
 HostFileStream::~HostFileStream() { close(); }
 
-bool HostFileStream::close()
-{
+bool HostFileStream::close() {
     if (fd_ < 0) return true;
     const bool synced = ::fsync(fd_) == 0 || errno == EINVAL;  // EINVAL: a stream that cannot be synced
     const bool closed = ::close(fd_) == 0;
@@ -32,14 +30,12 @@ bool HostFileStream::close()
     return synced && closed;
 }
 
-tresult HostFileStream::findInterface(const TUID& iid, void** obj)
-{
+tresult HostFileStream::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IHostByteStream)) return handOut<IHostByteStream>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostFileStream::read(void* buffer, int32_t count, int32_t* done)
-{
+tresult HostFileStream::read(void* buffer, int32_t count, int32_t* done) {
     if (done) *done = 0;
     if (count < 0 || (count > 0 && !buffer)) return ResultInvalidArgument;
     int32_t total = 0;
@@ -57,8 +53,7 @@ tresult HostFileStream::read(void* buffer, int32_t count, int32_t* done)
     return ResultOk;
 }
 
-tresult HostFileStream::write(const void* buffer, int32_t count, int32_t* done)
-{
+tresult HostFileStream::write(const void* buffer, int32_t count, int32_t* done) {
     if (done) *done = 0;
     if (count < 0 || (count > 0 && !buffer)) return ResultInvalidArgument;
     int32_t total = 0;
@@ -72,9 +67,11 @@ tresult HostFileStream::write(const void* buffer, int32_t count, int32_t* done)
     return total == count ? ResultOk : ResultFailed;
 }
 
-tresult HostFileStream::seek(int64_t position, int32_t mode, int64_t* result)
-{
-    const int whence = mode == SeekFromStart ? SEEK_SET : mode == SeekFromCurrent ? SEEK_CUR : mode == SeekFromEnd ? SEEK_END : -1;
+tresult HostFileStream::seek(int64_t position, int32_t mode, int64_t* result) {
+    const int whence = mode == SeekFromStart     ? SEEK_SET
+                       : mode == SeekFromCurrent ? SEEK_CUR
+                       : mode == SeekFromEnd     ? SEEK_END
+                                                 : -1;
     if (whence < 0) return ResultInvalidArgument;
     const off_t reached = ::lseek(fd_, off_t(position), whence);
     if (reached < 0) return errno == EINVAL ? ResultInvalidArgument : ResultFailed;
@@ -82,8 +79,7 @@ tresult HostFileStream::seek(int64_t position, int32_t mode, int64_t* result)
     return ResultOk;
 }
 
-tresult HostFileStream::tell(int64_t* position)
-{
+tresult HostFileStream::tell(int64_t* position) {
     if (!position) return ResultInvalidArgument;
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at < 0) return ResultFailed;

@@ -18,8 +18,7 @@ tresult answer(bool done) { return done ? ResultOk : ResultFailed; }
 
 // Renames without ever replacing `to`: the kernel checks and renames in one step; where the file system cannot
 // (EINVAL), a hard link does the same check, and the old name is removed after it.
-tresult renameNoReplace(const char* from, const char* to)
-{
+tresult renameNoReplace(const char* from, const char* to) {
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return ResultOk;
     if (errno == EINVAL || errno == ENOSYS) {
         if (::link(from, to) == 0) return answer(::unlink(from) == 0);
@@ -29,27 +28,23 @@ tresult renameNoReplace(const char* from, const char* to)
 
 }  // namespace
 
-tresult HostFileSystem::findInterface(const TUID& iid, void** obj)
-{
+tresult HostFileSystem::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IHostFileSystem)) return handOut<IHostFileSystem>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostFileSystem::fileExists(const char* path)
-{
+tresult HostFileSystem::fileExists(const char* path) {
     if (!path) return ResultInvalidArgument;
     struct stat st;
     return ::stat(path, &st) == 0 ? ResultOk : ResultFalse;
 }
 
-tresult HostFileSystem::removeFile(const char* path)
-{
+tresult HostFileSystem::removeFile(const char* path) {
     if (!path) return ResultInvalidArgument;
     return answer(::unlink(path) == 0);
 }
 
-tresult HostFileSystem::fileSize(const char* path, int64_t* size)
-{
+tresult HostFileSystem::fileSize(const char* path, int64_t* size) {
     if (!path || !size) return ResultInvalidArgument;
     struct stat st;
     if (::stat(path, &st) != 0) return ResultFailed;
@@ -57,20 +52,17 @@ tresult HostFileSystem::fileSize(const char* path, int64_t* size)
     return ResultOk;
 }
 
-tresult HostFileSystem::makeFolder(const char* path)
-{
+tresult HostFileSystem::makeFolder(const char* path) {
     if (!path) return ResultInvalidArgument;
     return answer(::mkdir(path, 0777) == 0);
 }
 
-tresult HostFileSystem::removeFolder(const char* path)
-{
+tresult HostFileSystem::removeFolder(const char* path) {
     if (!path) return ResultInvalidArgument;
     return answer(::rmdir(path) == 0);
 }
 
-tresult HostFileSystem::renameFile(IHostFileObject* file, const char* newPath)
-{
+tresult HostFileSystem::renameFile(IHostFileObject* file, const char* newPath) {
     if (!file || !newPath) return ResultInvalidArgument;
     char from[IHostFileObject::kMaxPathBytes];
     if (file->getFilePath(from) != ResultOk) return ResultFailed;

@@ -12,8 +12,7 @@ namespace host {
 
 namespace {
 // Where a seek lands: -1 for an unknown mode, an overflow or a target before the start.
-int64_t seekTarget(int64_t offset, int32_t mode, int64_t current, int64_t size)
-{
+int64_t seekTarget(int64_t offset, int32_t mode, int64_t current, int64_t size) {
     int64_t base;
     switch (mode) {
         case IHostByteStream::SeekFromStart: base = 0; break;
@@ -27,14 +26,12 @@ int64_t seekTarget(int64_t offset, int32_t mode, int64_t current, int64_t size)
 }
 }  // namespace
 
-tresult HostMemoryStream::findInterface(const TUID& iid, void** obj)
-{
+tresult HostMemoryStream::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IHostByteStream)) return handOut<IHostByteStream>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostMemoryStream::read(void* buffer, int32_t count, int32_t* done)
-{
+tresult HostMemoryStream::read(void* buffer, int32_t count, int32_t* done) {
     if (done) *done = 0;
     if (count < 0 || (count > 0 && !buffer)) return ResultInvalidArgument;
     const int64_t size = int64_t(bytes_.size());
@@ -45,8 +42,7 @@ tresult HostMemoryStream::read(void* buffer, int32_t count, int32_t* done)
     return ResultOk;
 }
 
-tresult HostMemoryStream::write(const void* buffer, int32_t count, int32_t* done)
-{
+tresult HostMemoryStream::write(const void* buffer, int32_t count, int32_t* done) {
     if (done) *done = 0;
     if (count < 0 || (count > 0 && !buffer)) return ResultInvalidArgument;
     if (position_ > kMaxBytes - count) return ResultFailed;
@@ -62,8 +58,7 @@ tresult HostMemoryStream::write(const void* buffer, int32_t count, int32_t* done
     return ResultOk;
 }
 
-tresult HostMemoryStream::seek(int64_t position, int32_t mode, int64_t* result)
-{
+tresult HostMemoryStream::seek(int64_t position, int32_t mode, int64_t* result) {
     const int64_t target = seekTarget(position, mode, position_, int64_t(bytes_.size()));
     if (target < 0) return ResultInvalidArgument;
     position_ = target;
@@ -71,8 +66,7 @@ tresult HostMemoryStream::seek(int64_t position, int32_t mode, int64_t* result)
     return ResultOk;
 }
 
-tresult HostMemoryStream::tell(int64_t* position)
-{
+tresult HostMemoryStream::tell(int64_t* position) {
     if (!position) return ResultInvalidArgument;
     *position = position_;
     return ResultOk;

@@ -25,8 +25,7 @@ const char* shown(const char* text) { return text ? text : "(null)"; }
 // The nearest int32 of a finite value, held to the int32 range.
 int32_t nearestInt(double v) { return int32_t(std::clamp(std::round(v), double(INT32_MIN), double(INT32_MAX))); }
 
-bool readInteger(const char* text, int32_t& value)
-{
+bool readInteger(const char* text, int32_t& value) {
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
@@ -35,8 +34,7 @@ bool readInteger(const char* text, int32_t& value)
     return true;
 }
 
-bool readFloat(const char* text, float& value)
-{
+bool readFloat(const char* text, float& value) {
     errno = 0;
     char* end = nullptr;
     const float v = std::strtof(text, &end);
@@ -48,12 +46,9 @@ bool readFloat(const char* text, float& value)
 }  // namespace
 
 HostParameter::HostParameter(Kind kind, CallLog* log)
-    : kind_(kind), log_(log), intMin_(INT32_MIN), intMax_(INT32_MAX), floatMin_(-FLT_MAX), floatMax_(FLT_MAX)
-{
-}
+    : kind_(kind), log_(log), intMin_(INT32_MIN), intMax_(INT32_MAX), floatMin_(-FLT_MAX), floatMax_(FLT_MAX) {}
 
-void HostParameter::record(const char* format, ...)
-{
+void HostParameter::record(const char* format, ...) {
     if (!log_) return;
     va_list args, again;
     va_start(args, format);
@@ -65,23 +60,19 @@ void HostParameter::record(const char* format, ...)
     log_->push_back(std::move(line));
 }
 
-tresult HostParameter::findInterface(const TUID& iid, void** obj)
-{
+tresult HostParameter::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IHostParameterDefault)) return handOut<IHostParameterDefault>(this, obj);
     if (kind_ == Kind::List && sameId(iid, iid::IHostParameterItems)) return handOut<IHostParameterItems>(this, obj);
-    if (kind_ == Kind::Float && sameId(iid, iid::IHostParameterFormat))
-        return handOut<IHostParameterFormat>(this, obj);
+    if (kind_ == Kind::Float && sameId(iid, iid::IHostParameterFormat)) return handOut<IHostParameterFormat>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostParameter::changed(int32_t flags)
-{
+tresult HostParameter::changed(int32_t flags) {
     if ((flags & kNotifyController) && controller_) controller_->parameterChanged(this, id_);
     return ResultOk;
 }
 
-std::string HostParameter::text() const
-{
+std::string HostParameter::text() const {
     char number[64];
     switch (kind_) {
         case Kind::List: return int_ < int32_t(items_.size()) ? items_[size_t(int_)] : std::string();
@@ -98,23 +89,20 @@ std::string HostParameter::text() const
     return {};
 }
 
-int32_t HostParameter::getInt()
-{
+int32_t HostParameter::getInt() {
     record("getInt()");
     if (kind_ == Kind::Float) return nearestInt(float_);
     return kind_ == Kind::Text ? 0 : int_;
 }
 
-tresult HostParameter::connect(IPlugController* controller, int32_t id)
-{
+tresult HostParameter::connect(IPlugController* controller, int32_t id) {
     record("connect(%d)", id);
     controller_ = controller;
     id_ = id;
     return ResultOk;
 }
 
-int32_t HostParameter::valueType()
-{
+int32_t HostParameter::valueType() {
     record("valueType()");
     switch (kind_) {
         case Kind::Toggle: return OnOff;
@@ -124,14 +112,12 @@ int32_t HostParameter::valueType()
     }
 }
 
-int32_t HostParameter::getId()
-{
+int32_t HostParameter::getId() {
     record("getId()");
     return id_;
 }
 
-tresult HostParameter::getString(char* buffer, int32_t* size)
-{
+tresult HostParameter::getString(char* buffer, int32_t* size) {
     record(buffer ? "getString(buffer)" : "getString(null)");
     if (!size) return ResultInvalidArgument;
     const std::string value = text();
@@ -144,8 +130,7 @@ tresult HostParameter::getString(char* buffer, int32_t* size)
     return ResultOk;
 }
 
-tresult HostParameter::setString(const char* text, int32_t flags)
-{
+tresult HostParameter::setString(const char* text, int32_t flags) {
     record("setString(%s, %d)", shown(text), flags);
     if (!text) return ResultInvalidArgument;
     switch (kind_) {
@@ -156,9 +141,12 @@ tresult HostParameter::setString(const char* text, int32_t flags)
             return changed(flags);
         }
         case Kind::Toggle:
-            if (!std::strcmp(text, "On") || !std::strcmp(text, "1")) int_ = 1;
-            else if (!std::strcmp(text, "Off") || !std::strcmp(text, "0")) int_ = 0;
-            else return ResultFalse;
+            if (!std::strcmp(text, "On") || !std::strcmp(text, "1"))
+                int_ = 1;
+            else if (!std::strcmp(text, "Off") || !std::strcmp(text, "0"))
+                int_ = 0;
+            else
+                return ResultFalse;
             return changed(flags);
         case Kind::Integer: {
             int32_t v;
@@ -177,14 +165,12 @@ tresult HostParameter::setString(const char* text, int32_t flags)
     return ResultFalse;
 }
 
-tresult HostParameter::setInt(int32_t value, int32_t flags)
-{
+tresult HostParameter::setInt(int32_t value, int32_t flags) {
     record("setInt(%d, %d)", value, flags);
     return storeInt(value, flags);
 }
 
-tresult HostParameter::storeInt(int32_t value, int32_t flags)
-{
+tresult HostParameter::storeInt(int32_t value, int32_t flags) {
     switch (kind_) {
         case Kind::List:
             if (value < 0 || value >= std::max<int32_t>(1, int32_t(items_.size()))) return ResultInvalidArgument;
@@ -198,29 +184,25 @@ tresult HostParameter::storeInt(int32_t value, int32_t flags)
     return changed(flags);
 }
 
-tresult HostParameter::setIntMin(int32_t minimum)
-{
+tresult HostParameter::setIntMin(int32_t minimum) {
     record("setIntMin(%d)", minimum);
     intMin_ = minimum;
     return ResultOk;
 }
 
-tresult HostParameter::setIntMax(int32_t maximum)
-{
+tresult HostParameter::setIntMax(int32_t maximum) {
     record("setIntMax(%d)", maximum);
     intMax_ = maximum;
     return ResultOk;
 }
 
-float HostParameter::getFloat()
-{
+float HostParameter::getFloat() {
     record("getFloat()");
     if (kind_ == Kind::Float) return float_;
     return kind_ == Kind::Text ? 0.0f : float(int_);
 }
 
-tresult HostParameter::setFloat(float value, int32_t flags)
-{
+tresult HostParameter::setFloat(float value, int32_t flags) {
     record("setFloat(%g, %d)", double(value), flags);
     if (kind_ != Kind::Float) {
         if (!std::isfinite(value)) return ResultFalse;
@@ -231,22 +213,19 @@ tresult HostParameter::setFloat(float value, int32_t flags)
     return changed(flags);
 }
 
-tresult HostParameter::setFloatMin(float minimum)
-{
+tresult HostParameter::setFloatMin(float minimum) {
     record("setFloatMin(%g)", double(minimum));
     floatMin_ = minimum;
     return ResultOk;
 }
 
-tresult HostParameter::setFloatMax(float maximum)
-{
+tresult HostParameter::setFloatMax(float maximum) {
     record("setFloatMax(%g)", double(maximum));
     floatMax_ = maximum;
     return ResultOk;
 }
 
-tresult HostParameter::setItems(const char* const* items)
-{
+tresult HostParameter::setItems(const char* const* items) {
     items_.clear();
     for (; items && *items; ++items) items_.emplace_back(*items);
     std::string all;
@@ -256,21 +235,18 @@ tresult HostParameter::setItems(const char* const* items)
     return ResultOk;
 }
 
-tresult HostParameter::setDefaultValue(double value)
-{
+tresult HostParameter::setDefaultValue(double value) {
     record("setDefaultValue(%g)", value);
     default_ = value;
     return ResultOk;
 }
 
-tresult HostParameter::setParameterFlags(int32_t first, int32_t second)
-{
+tresult HostParameter::setParameterFlags(int32_t first, int32_t second) {
     record("setParameterFlags(%d, %d)", first, second);
     return ResultOk;
 }
 
-tresult HostParameter::setDecimals(int32_t decimals)
-{
+tresult HostParameter::setDecimals(int32_t decimals) {
     record("setDecimals(%d)", decimals);
     decimals_ = decimals;
     return ResultOk;

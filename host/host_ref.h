@@ -14,13 +14,11 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    Ref& operator=(Ref&& other) noexcept
-    {
+    Ref& operator=(Ref&& other) noexcept {
         std::swap(p_, other.p_);
         return *this;
     }
-    ~Ref()
-    {
+    ~Ref() {
         if (p_) p_->dropReference();
     }
 

@@ -11,14 +11,12 @@ using namespace Korvandel;
 
 namespace host {
 
-tresult HostSkinBuilder::findInterface(const TUID& iid, void** obj)
-{
+tresult HostSkinBuilder::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IHostSkinBuilder)) return handOut<IHostSkinBuilder>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult HostSkinBuilder::loadDescription(void* bundle, const char* fileName)
-{
+tresult HostSkinBuilder::loadDescription(void* bundle, const char* fileName) {
     if (!bundle || !fileName) {
         descriptions_.clear();
         lastError_ = "no bundle or file name to load a description from";
@@ -34,8 +32,7 @@ tresult HostSkinBuilder::loadDescription(void* bundle, const char* fileName)
     return loadFile(path);
 }
 
-tresult HostSkinBuilder::loadFile(const std::string& path)
-{
+tresult HostSkinBuilder::loadFile(const std::string& path) {
     descriptions_.clear();
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -53,8 +50,7 @@ tresult HostSkinBuilder::loadFile(const std::string& path)
 }
 
 const SkinDescription* HostSkinBuilder::bind(const char* name, IPlugController* controller,
-                                             std::vector<IHostParameter*>& parameters)
-{
+                                             std::vector<IHostParameter*>& parameters) {
     parameters.clear();
     if (!name || !controller) return nullptr;
     for (const SkinDescription& d : descriptions_) {
@@ -69,14 +65,12 @@ const SkinDescription* HostSkinBuilder::bind(const char* name, IPlugController* 
     return nullptr;
 }
 
-tresult HostSkinBuilder::hasDescription(const char* name, IPlugController* controller)
-{
+tresult HostSkinBuilder::hasDescription(const char* name, IPlugController* controller) {
     std::vector<IHostParameter*> parameters;
     return bind(name, controller, parameters) ? ResultOk : ResultFalse;
 }
 
-tresult HostSkinBuilder::createView(const char* name, IPlugController* controller, IPlugView** view)
-{
+tresult HostSkinBuilder::createView(const char* name, IPlugController* controller, IPlugView** view) {
     if (!view) return ResultInvalidArgument;
     *view = nullptr;
     std::vector<IHostParameter*> parameters;

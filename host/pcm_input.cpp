@@ -22,23 +22,22 @@ const std::vector<int> kDefaultPositions[] = {
     {PcmInput::L, PcmInput::R, PcmInput::C, PcmInput::LFE, PcmInput::Ls, PcmInput::Rs},
 };
 
-int positionOf(int channel, int channels)
-{
+int positionOf(int channel, int channels) {
     switch (channel) {
-    case SF_CHANNEL_MAP_MONO: return channels == 1 ? PcmInput::C : -1;
-    case SF_CHANNEL_MAP_LEFT:
-    case SF_CHANNEL_MAP_FRONT_LEFT: return PcmInput::L;
-    case SF_CHANNEL_MAP_RIGHT:
-    case SF_CHANNEL_MAP_FRONT_RIGHT: return PcmInput::R;
-    case SF_CHANNEL_MAP_CENTER:
-    case SF_CHANNEL_MAP_FRONT_CENTER: return PcmInput::C;
-    case SF_CHANNEL_MAP_LFE: return PcmInput::LFE;
-    case SF_CHANNEL_MAP_REAR_LEFT:
-    case SF_CHANNEL_MAP_SIDE_LEFT: return PcmInput::Ls;
-    case SF_CHANNEL_MAP_REAR_RIGHT:
-    case SF_CHANNEL_MAP_SIDE_RIGHT: return PcmInput::Rs;
-    case SF_CHANNEL_MAP_REAR_CENTER: return PcmInput::Ls;  // the single surround of 2/1 and 3/1
-    default: return -1;
+        case SF_CHANNEL_MAP_MONO: return channels == 1 ? PcmInput::C : -1;
+        case SF_CHANNEL_MAP_LEFT:
+        case SF_CHANNEL_MAP_FRONT_LEFT: return PcmInput::L;
+        case SF_CHANNEL_MAP_RIGHT:
+        case SF_CHANNEL_MAP_FRONT_RIGHT: return PcmInput::R;
+        case SF_CHANNEL_MAP_CENTER:
+        case SF_CHANNEL_MAP_FRONT_CENTER: return PcmInput::C;
+        case SF_CHANNEL_MAP_LFE: return PcmInput::LFE;
+        case SF_CHANNEL_MAP_REAR_LEFT:
+        case SF_CHANNEL_MAP_SIDE_LEFT: return PcmInput::Ls;
+        case SF_CHANNEL_MAP_REAR_RIGHT:
+        case SF_CHANNEL_MAP_SIDE_RIGHT: return PcmInput::Rs;
+        case SF_CHANNEL_MAP_REAR_CENTER: return PcmInput::Ls;  // the single surround of 2/1 and 3/1
+        default: return -1;
     }
 }
 
@@ -46,8 +45,7 @@ constexpr int kBlockFrames = 4096;
 
 }  // namespace
 
-std::vector<int> PcmInput::placeChannels(const std::vector<int>& channelMap, int channels)
-{
+std::vector<int> PcmInput::placeChannels(const std::vector<int>& channelMap, int channels) {
     if (channels < 1 || channels > kPositions)
         throw HostError("unsupported channel count " + std::to_string(channels) + " (1 to 6)");
     if (channelMap.empty()) return kDefaultPositions[channels];
@@ -61,8 +59,7 @@ std::vector<int> PcmInput::placeChannels(const std::vector<int>& channelMap, int
     return positions;
 }
 
-PcmInput::PcmInput(const std::string& path)
-{
+PcmInput::PcmInput(const std::string& path) {
     SF_INFO info{};
     file_ = sf_open(path.c_str(), SFM_READ, &info);
     if (!file_) throw HostError(path + ": not an audio file this program reads (" + sf_strerror(nullptr) + ")");
@@ -71,8 +68,7 @@ PcmInput::PcmInput(const std::string& path)
             throw HostError(path + ": unsupported sample rate " + std::to_string(info.samplerate) +
                             " Hz (32000, 44100 or 48000)");
         std::vector<int> map(size_t(std::max(info.channels, 0)));
-        if (map.empty() ||
-            !sf_command(file_, SFC_GET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int))))
+        if (map.empty() || !sf_command(file_, SFC_GET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int))))
             map.clear();
         try {
             positions_ = placeChannels(map, info.channels);
@@ -89,8 +85,7 @@ PcmInput::PcmInput(const std::string& path)
 
 PcmInput::~PcmInput() { sf_close(file_); }
 
-int32_t PcmInput::read(int16_t* out, int32_t frames)
-{
+int32_t PcmInput::read(int16_t* out, int32_t frames) {
     const int channels = this->channels();
     buffer_.resize(size_t(kBlockFrames) * size_t(channels));
     int32_t done = 0;
@@ -98,7 +93,8 @@ int32_t PcmInput::read(int16_t* out, int32_t frames)
         const sf_count_t want = std::min<sf_count_t>(kBlockFrames, frames - done);
         const sf_count_t got = sf_readf_float(file_, buffer_.data(), want);
         if (got <= 0) {
-            if (sf_error(file_) != SF_ERR_NO_ERROR) throw HostError(std::string("reading failed: ") + sf_strerror(file_));
+            if (sf_error(file_) != SF_ERR_NO_ERROR)
+                throw HostError(std::string("reading failed: ") + sf_strerror(file_));
             break;
         }
         for (sf_count_t t = 0; t < got; ++t) {
@@ -106,7 +102,8 @@ int32_t PcmInput::read(int16_t* out, int32_t frames)
             std::fill(frame, frame + kPositions, int16_t(0));
             for (int c = 0; c < channels; ++c) {
                 const float x = buffer_[size_t(t) * size_t(channels) + size_t(c)] * 32768.0f;
-                frame[positions_[size_t(c)]] = std::isnan(x) ? 0 : int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
+                frame[positions_[size_t(c)]] =
+                    std::isnan(x) ? 0 : int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
             }
         }
         done += int32_t(got);

@@ -12,8 +12,7 @@
 namespace host {
 
 PcmOutput::PcmOutput(const std::string& path, int sampleRate, int channels, const std::vector<int>& channelMap)
-    : path_(path)
-{
+    : path_(path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) throw HostError("cannot create " + path + ": " + std::strerror(errno));
     SF_INFO info{};
@@ -32,14 +31,12 @@ PcmOutput::PcmOutput(const std::string& path, int sampleRate, int channels, cons
 
 PcmOutput::~PcmOutput() { discard(); }
 
-void PcmOutput::write(const int16_t* samples, int32_t frames)
-{
+void PcmOutput::write(const int16_t* samples, int32_t frames) {
     if (sf_writef_short(file_, samples, frames) != frames)
         throw HostError("writing " + path_ + " failed: " + sf_strerror(file_));
 }
 
-void PcmOutput::close()
-{
+void PcmOutput::close() {
     const int finished = sf_close(file_);
     file_ = nullptr;
     const bool synced = finished == 0 && ::fsync(fd_) == 0;
@@ -53,8 +50,7 @@ void PcmOutput::close()
     path_.clear();  // complete: it stays
 }
 
-void PcmOutput::discard()
-{
+void PcmOutput::discard() {
     if (file_) sf_close(file_);
     file_ = nullptr;
     if (fd_ >= 0) ::close(fd_);

@@ -19,16 +19,14 @@ namespace {
 
 const char* const kFirstLine = "Zelvor codec settings 1";
 
-bool writableKey(const std::string& key)
-{
+bool writableKey(const std::string& key) {
     if (key.empty()) return false;
     for (char c : key)
         if (c <= ' ' || c > '~') return false;
     return true;
 }
 
-std::string hex(const uint8_t* bytes, size_t n)
-{
+std::string hex(const uint8_t* bytes, size_t n) {
     static const char kDigits[] = "0123456789abcdef";
     std::string text;
     text.reserve(2 * n);
@@ -39,8 +37,7 @@ std::string hex(const uint8_t* bytes, size_t n)
     return text;
 }
 
-bool unhex(const std::string& text, std::vector<uint8_t>& bytes)
-{
+bool unhex(const std::string& text, std::vector<uint8_t>& bytes) {
     if (text.size() % 2) return false;
     bytes.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
@@ -53,23 +50,20 @@ bool unhex(const std::string& text, std::vector<uint8_t>& bytes)
 }
 
 template <class Number>
-std::string numberText(Number value)
-{
+std::string numberText(Number value) {
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, r.ptr);
 }
 
 template <class Number>
-bool parseNumber(const std::string& text, Number& value)
-{
+bool parseNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, value);
     return !text.empty() && r.ec == std::errc() && r.ptr == end;
 }
 
-std::string valueText(const std::string& key, const AttributeValue& value)
-{
+std::string valueText(const std::string& key, const AttributeValue& value) {
     if (value.isInteger()) return "integer " + numberText(value.integer());
     if (value.isFloat()) return "float " + numberText(value.real());
     if (value.isText()) {
@@ -85,8 +79,7 @@ std::string valueText(const std::string& key, const AttributeValue& value)
 
 }  // namespace
 
-std::vector<uint8_t> streamBytes(FUnknown* object)
-{
+std::vector<uint8_t> streamBytes(FUnknown* object) {
     void* found = nullptr;
     if (!object || object->findInterface(iid::IHostByteStream, &found) != ResultOk || !found)
         throw HostError("an object value of the settings is no byte stream");
@@ -103,8 +96,7 @@ std::vector<uint8_t> streamBytes(FUnknown* object)
     return bytes;
 }
 
-void writeSettingsFile(const std::string& path, const HostAttributeList& list)
-{
+void writeSettingsFile(const std::string& path, const HostAttributeList& list) {
     std::string text = std::string(kFirstLine) + "\n";
     for (const auto& [key, value] : list.values()) {
         if (!writableKey(key)) throw HostError("the settings key \"" + key + "\" cannot be written");
@@ -120,8 +112,7 @@ void writeSettingsFile(const std::string& path, const HostAttributeList& list)
     }
 }
 
-Ref<HostAttributeList> readSettingsFile(const std::string& path)
-{
+Ref<HostAttributeList> readSettingsFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw HostError("cannot read " + path);
     Ref<HostAttributeList> list(new HostAttributeList);

@@ -24,13 +24,11 @@ class SkinReader {
 public:
     explicit SkinReader(XML_Parser parser) : parser_(parser) {}
 
-    static void XMLCALL start(void* self, const XML_Char* name, const XML_Char** attributes)
-    {
+    static void XMLCALL start(void* self, const XML_Char* name, const XML_Char** attributes) {
         static_cast<SkinReader*>(self)->startElement(name, attributes);
     }
     static void XMLCALL end(void* self, const XML_Char*) { static_cast<SkinReader*>(self)->depth_--; }
-    static void XMLCALL text(void* self, const XML_Char* s, int length)
-    {
+    static void XMLCALL text(void* self, const XML_Char* s, int length) {
         static_cast<SkinReader*>(self)->characters(s, length);
     }
 
@@ -38,15 +36,13 @@ public:
     std::string error;  // the first one, without its line
 
 private:
-    void fail(std::string what)
-    {
+    void fail(std::string what) {
         if (error.empty()) error = std::move(what);
         XML_StopParser(parser_, XML_FALSE);
     }
 
     // Fills `wanted` from the element's attributes; false (after failing) for an unknown or missing one.
-    bool take(const char* element, const XML_Char** attributes, Attribute* wanted, size_t count)
-    {
+    bool take(const char* element, const XML_Char** attributes, Attribute* wanted, size_t count) {
         for (; *attributes; attributes += 2) {
             Attribute* a = wanted;
             while (a != wanted + count && std::strcmp(a->name, attributes[0]) != 0) ++a;
@@ -64,8 +60,7 @@ private:
         return true;
     }
 
-    bool pixels(const Attribute& a, int32_t& value)
-    {
+    bool pixels(const Attribute& a, int32_t& value) {
         errno = 0;
         char* end = nullptr;
         const long v = std::strtol(a.value, &end, 10);
@@ -78,12 +73,11 @@ private:
         return true;
     }
 
-    void startElement(const char* name, const XML_Char** attributes)
-    {
+    void startElement(const char* name, const XML_Char** attributes) {
         const int depth = depth_++;
         if (depth == 0) {
-            if (std::strcmp(name, "skin") != 0) return fail(std::string("the root element is <") + name +
-                                                            ">, not <skin>");
+            if (std::strcmp(name, "skin") != 0)
+                return fail(std::string("the root element is <") + name + ">, not <skin>");
             take(name, attributes, nullptr, 0);
         } else if (depth == 1 && std::strcmp(name, "description") == 0) {
             startDescription(attributes);
@@ -94,8 +88,7 @@ private:
         }
     }
 
-    void startDescription(const XML_Char** attributes)
-    {
+    void startDescription(const XML_Char** attributes) {
         Attribute a[] = {{"name", true}, {"width", true}, {"height", true}};
         SkinDescription d{};
         if (!take("description", attributes, a, 3) || !pixels(a[1], d.rect.right) || !pixels(a[2], d.rect.bottom))
@@ -106,8 +99,7 @@ private:
         descriptions.push_back(std::move(d));
     }
 
-    void startControl(const XML_Char** attributes)
-    {
+    void startControl(const XML_Char** attributes) {
         Attribute a[] = {{"parameter", true}, {"label", false}, {"left", true},
                          {"top", true},       {"width", true},  {"height", true}};
         SkinControl c{};
@@ -122,8 +114,7 @@ private:
         descriptions.back().controls.push_back(std::move(c));
     }
 
-    void characters(const XML_Char* s, int length)
-    {
+    void characters(const XML_Char* s, int length) {
         for (int i = 0; i < length; ++i)
             if (!std::strchr(" \t\r\n", s[i])) return fail("text where only elements belong");
     }
@@ -134,8 +125,7 @@ private:
 
 }  // namespace
 
-bool parseSkin(std::string_view text, std::vector<SkinDescription>& descriptions, std::string& error)
-{
+bool parseSkin(std::string_view text, std::vector<SkinDescription>& descriptions, std::string& error) {
     descriptions.clear();
     error.clear();
     if (text.size() > size_t(INT_MAX)) {
@@ -153,8 +143,7 @@ bool parseSkin(std::string_view text, std::vector<SkinDescription>& descriptions
     XML_SetCharacterDataHandler(parser.get(), SkinReader::text);
     const bool parsed = XML_Parse(parser.get(), text.data(), int(text.size()), XML_TRUE) == XML_STATUS_OK;
     if (!parsed || !reader.error.empty()) {
-        const std::string what =
-            reader.error.empty() ? XML_ErrorString(XML_GetErrorCode(parser.get())) : reader.error;
+        const std::string what = reader.error.empty() ? XML_ErrorString(XML_GetErrorCode(parser.get())) : reader.error;
         error = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " + what;
         return false;
     }

@@ -6,8 +6,7 @@ namespace host {
 
 SkinView::SkinView(const SkinDescription& description, IPlugController* controller,
                    const std::vector<IHostParameter*>& parameters)
-    : CPluginView(&description.rect), name_(description.name), controller_(controller)
-{
+    : CPluginView(&description.rect), name_(description.name), controller_(controller) {
     controller_->addReference();
     for (size_t i = 0; i < parameters.size(); ++i) {
         parameters[i]->addReference();
@@ -15,8 +14,7 @@ SkinView::SkinView(const SkinDescription& description, IPlugController* controll
     }
 }
 
-SkinView::~SkinView()
-{
+SkinView::~SkinView() {
     for (const Control& c : controls_) c.parameter->dropReference();
     controller_->dropReference();
 }

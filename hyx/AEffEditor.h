@@ -13,30 +13,30 @@ class AudioEffect;
 
 class AEffEditor {
 public:
-  explicit AEffEditor(AudioEffect* effect);
-  virtual ~AEffEditor() = default;
+    explicit AEffEditor(AudioEffect* effect);
+    virtual ~AEffEditor() = default;
 
-  virtual int32_t getRect(ERect** rect);  // sets *rect to null, answers 0
-  virtual int32_t open(void* window);     // keeps the window, answers 0
-  virtual void close() {}
-  virtual void idle();                    // runs update once per postUpdate
-  virtual void draw(ERect*) {}
-  virtual int32_t mouse(int32_t, int32_t) { return 0; }
-  virtual int32_t key(int32_t) { return 0; }
-  virtual void top() {}
-  virtual void sleep() {}
-  virtual void update() {}
-  virtual void postUpdate() { m_nUpdatePending = 1; }
-  virtual int32_t onKeyDown(HyxKeyCode&) { return -1; }  // -1: not handled
-  virtual int32_t onKeyUp(HyxKeyCode&) { return -1; }
-  virtual int32_t setKnobMode(int32_t) { return 0; }
-  virtual bool onWheel(float) { return false; }
+    virtual int32_t getRect(ERect** rect);  // sets *rect to null, answers 0
+    virtual int32_t open(void* window);     // keeps the window, answers 0
+    virtual void close() {}
+    virtual void idle();  // runs update once per postUpdate
+    virtual void draw(ERect*) {}
+    virtual int32_t mouse(int32_t, int32_t) { return 0; }
+    virtual int32_t key(int32_t) { return 0; }
+    virtual void top() {}
+    virtual void sleep() {}
+    virtual void update() {}
+    virtual void postUpdate() { m_nUpdatePending = 1; }
+    virtual int32_t onKeyDown(HyxKeyCode&) { return -1; }  // -1: not handled
+    virtual int32_t onKeyUp(HyxKeyCode&) { return -1; }
+    virtual int32_t setKnobMode(int32_t) { return 0; }
+    virtual bool onWheel(float) { return false; }
 
-  AudioEffect* getEffect() const { return m_pEffect; }
-  void* getSystemWindow() const { return m_pSystemWindow; }
+    AudioEffect* getEffect() const { return m_pEffect; }
+    void* getSystemWindow() const { return m_pSystemWindow; }
 
 protected:
-  AudioEffect* m_pEffect;
-  void* m_pSystemWindow = nullptr;
-  int32_t m_nUpdatePending = 0;
+    AudioEffect* m_pEffect;
+    void* m_pSystemWindow = nullptr;
+    int32_t m_nUpdatePending = 0;
 };

@@ -36,149 +36,149 @@ using HyxPluginEntry = AEffect* (*)(HyxHostCallback host);
 
 // A four-character constant as one integer, first character in the most significant byte.
 constexpr int32_t hyxFourCC(const char (&code)[5]) {
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8) |
-                              static_cast<uint32_t>(static_cast<uint8_t>(code[3])));
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24) |
+                                (static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16) |
+                                (static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8) |
+                                static_cast<uint32_t>(static_cast<uint8_t>(code[3])));
 }
 
 constexpr int32_t kHyxMagic = hyxFourCC("HyxP");
-constexpr int32_t kHyxIdentity = hyxFourCC("NvEf");      // answer of opcode kHyxIdentify
-constexpr int32_t kHyxNoUniqueId = hyxFourCC("NoEf");    // unique id until the plug-in sets its own
-constexpr int32_t kHyxInterfaceVersion = 2200;           // what getHyxVersion answers
+constexpr int32_t kHyxIdentity = hyxFourCC("NvEf");    // answer of opcode kHyxIdentify
+constexpr int32_t kHyxNoUniqueId = hyxFourCC("NoEf");  // unique id until the plug-in sets its own
+constexpr int32_t kHyxInterfaceVersion = 2200;         // what getHyxVersion answers
 
 // Bits of AEffect::flags.
 enum : int32_t {
-  kHyxFlagHasEditor = 0x1,
-  kHyxFlagHasClip = 0x2,
-  kHyxFlagHasVu = 0x4,
-  kHyxFlagCanMono = 0x8,
-  kHyxFlagCanReplacing = 0x10,
-  kHyxFlagProgramChunks = 0x20,  // the host saves and loads programs through kHyxGetChunk / kHyxSetChunk
-  kHyxFlagIsSynth = 0x100,
-  kHyxFlagNoTail = 0x200,
-  kHyxFlagAsyncOperation = 0x400,
-  kHyxFlagExternalBuffer = 0x800,
+    kHyxFlagHasEditor = 0x1,
+    kHyxFlagHasClip = 0x2,
+    kHyxFlagHasVu = 0x4,
+    kHyxFlagCanMono = 0x8,
+    kHyxFlagCanReplacing = 0x10,
+    kHyxFlagProgramChunks = 0x20,  // the host saves and loads programs through kHyxGetChunk / kHyxSetChunk
+    kHyxFlagIsSynth = 0x100,
+    kHyxFlagNoTail = 0x200,
+    kHyxFlagAsyncOperation = 0x400,
+    kHyxFlagExternalBuffer = 0x800,
 };
 
 // Dispatcher opcodes. Arguments not named are ignored; text buffers belong to the caller.
 enum : int32_t {
-  kHyxOpen = 0,
-  kHyxClose = 1,                // the entry point deletes the effect afterwards and answers 1
-  kHyxSetProgram = 2,           // value = program
-  kHyxGetProgram = 3,
-  kHyxSetProgramName = 4,       // ptr = text (read only)
-  kHyxGetProgramName = 5,       // ptr = text of kHyxNameBytes
-  kHyxGetParameterLabel = 6,    // index, ptr = text of kHyxNameBytes
-  kHyxGetParameterDisplay = 7,  // index, ptr = text of kHyxNameBytes
-  kHyxGetParameterName = 8,     // index, ptr = text of kHyxNameBytes
-  kHyxGetVu = 9,
-  kHyxSetSampleRate = 10,       // opt = sample rate
-  kHyxSetBlockSize = 11,        // value = block size
-  kHyxSuspendResume = 12,       // value 0 suspends, any other value resumes
-  kHyxEditorGetRect = 13,       // ptr = ERect**
-  kHyxEditorOpen = 14,          // ptr = system window (may be null)
-  kHyxEditorClose = 15,
-  kHyxEditorDraw = 16,          // ptr = ERect* (may be null)
-  kHyxEditorMouse = 17,         // index = x, value = y
-  kHyxEditorKey = 18,           // value = key
-  kHyxEditorIdle = 19,
-  kHyxEditorTop = 20,
-  kHyxEditorSleep = 21,
-  kHyxIdentify = 22,
-  kHyxGetChunk = 23,            // ptr = void**, index 0 = whole bank, otherwise the current program
-  kHyxSetChunk = 24,            // ptr = data, value = bytes, index 0 = whole bank
-  kHyxProcessEvents = 25,
-  kHyxCanParameterBeAutomated = 26,
-  kHyxString2Parameter = 27,    // index, ptr = text (read only)
-  kHyxGetNumCategories = 28,
-  kHyxGetProgramNameIndexed = 29,
-  kHyxCopyProgram = 30,
-  kHyxInputConnected = 31,
-  kHyxOutputConnected = 32,
-  kHyxGetInputProperties = 33,
-  kHyxGetOutputProperties = 34,
-  kHyxGetPlugCategory = 35,
-  kHyxReportCurrentPosition = 36,
-  kHyxReportDestinationBuffer = 37,
-  kHyxOfflineNotify = 38,
-  kHyxOfflinePrepare = 39,
-  kHyxOfflineRun = 40,
-  kHyxProcessVariableIo = 41,         // ptr = HyxVariableIo*
-  kHyxSetSpeakerArrangement = 42,     // value = input HyxSpeakerArrangement*, ptr = output one
-  kHyxSetBlockSizeAndSampleRate = 43, // value = block size, opt = sample rate
-  kHyxSetBypass = 44,
-  kHyxGetEffectName = 45,
-  kHyxGetErrorText = 46,
-  kHyxGetVendorString = 47,
-  kHyxGetProductString = 48,
-  kHyxGetVendorVersion = 49,
-  kHyxVendorSpecific = 50,            // index, value, ptr, opt as the vendor call defines them
-  kHyxCanDo = 51,
-  kHyxGetTailSize = 52,
-  kHyxIdle = 53,
-  kHyxGetIcon = 54,
-  kHyxSetViewPosition = 55,
-  kHyxGetParameterProperties = 56,
-  kHyxKeysRequired = 57,              // answers 1 when the effect does NOT require keys
-  kHyxGetVersion = 58,
-  kHyxEditorKeyDown = 59,             // index = character, value = virtual key, opt = modifier
-  kHyxEditorKeyUp = 60,
-  kHyxEditorSetKnobMode = 61,
-  kHyxGetMidiProgramName = 62,
-  kHyxGetCurrentMidiProgram = 63,
-  kHyxGetMidiProgramCategory = 64,
-  kHyxHasMidiProgramsChanged = 65,
-  kHyxGetMidiKeyName = 66,
-  kHyxBeginSetProgram = 67,
-  kHyxEndSetProgram = 68,
+    kHyxOpen = 0,
+    kHyxClose = 1,       // the entry point deletes the effect afterwards and answers 1
+    kHyxSetProgram = 2,  // value = program
+    kHyxGetProgram = 3,
+    kHyxSetProgramName = 4,       // ptr = text (read only)
+    kHyxGetProgramName = 5,       // ptr = text of kHyxNameBytes
+    kHyxGetParameterLabel = 6,    // index, ptr = text of kHyxNameBytes
+    kHyxGetParameterDisplay = 7,  // index, ptr = text of kHyxNameBytes
+    kHyxGetParameterName = 8,     // index, ptr = text of kHyxNameBytes
+    kHyxGetVu = 9,
+    kHyxSetSampleRate = 10,  // opt = sample rate
+    kHyxSetBlockSize = 11,   // value = block size
+    kHyxSuspendResume = 12,  // value 0 suspends, any other value resumes
+    kHyxEditorGetRect = 13,  // ptr = ERect**
+    kHyxEditorOpen = 14,     // ptr = system window (may be null)
+    kHyxEditorClose = 15,
+    kHyxEditorDraw = 16,   // ptr = ERect* (may be null)
+    kHyxEditorMouse = 17,  // index = x, value = y
+    kHyxEditorKey = 18,    // value = key
+    kHyxEditorIdle = 19,
+    kHyxEditorTop = 20,
+    kHyxEditorSleep = 21,
+    kHyxIdentify = 22,
+    kHyxGetChunk = 23,  // ptr = void**, index 0 = whole bank, otherwise the current program
+    kHyxSetChunk = 24,  // ptr = data, value = bytes, index 0 = whole bank
+    kHyxProcessEvents = 25,
+    kHyxCanParameterBeAutomated = 26,
+    kHyxString2Parameter = 27,  // index, ptr = text (read only)
+    kHyxGetNumCategories = 28,
+    kHyxGetProgramNameIndexed = 29,
+    kHyxCopyProgram = 30,
+    kHyxInputConnected = 31,
+    kHyxOutputConnected = 32,
+    kHyxGetInputProperties = 33,
+    kHyxGetOutputProperties = 34,
+    kHyxGetPlugCategory = 35,
+    kHyxReportCurrentPosition = 36,
+    kHyxReportDestinationBuffer = 37,
+    kHyxOfflineNotify = 38,
+    kHyxOfflinePrepare = 39,
+    kHyxOfflineRun = 40,
+    kHyxProcessVariableIo = 41,          // ptr = HyxVariableIo*
+    kHyxSetSpeakerArrangement = 42,      // value = input HyxSpeakerArrangement*, ptr = output one
+    kHyxSetBlockSizeAndSampleRate = 43,  // value = block size, opt = sample rate
+    kHyxSetBypass = 44,
+    kHyxGetEffectName = 45,
+    kHyxGetErrorText = 46,
+    kHyxGetVendorString = 47,
+    kHyxGetProductString = 48,
+    kHyxGetVendorVersion = 49,
+    kHyxVendorSpecific = 50,  // index, value, ptr, opt as the vendor call defines them
+    kHyxCanDo = 51,
+    kHyxGetTailSize = 52,
+    kHyxIdle = 53,
+    kHyxGetIcon = 54,
+    kHyxSetViewPosition = 55,
+    kHyxGetParameterProperties = 56,
+    kHyxKeysRequired = 57,  // answers 1 when the effect does NOT require keys
+    kHyxGetVersion = 58,
+    kHyxEditorKeyDown = 59,  // index = character, value = virtual key, opt = modifier
+    kHyxEditorKeyUp = 60,
+    kHyxEditorSetKnobMode = 61,
+    kHyxGetMidiProgramName = 62,
+    kHyxGetCurrentMidiProgram = 63,
+    kHyxGetMidiProgramCategory = 64,
+    kHyxHasMidiProgramsChanged = 65,
+    kHyxGetMidiKeyName = 66,
+    kHyxBeginSetProgram = 67,
+    kHyxEndSetProgram = 68,
 };
 
 // Host-callback opcodes.
 enum : int32_t {
-  kHyxHostAutomate = 0,            // index = parameter, opt = value
-  kHyxHostVersion = 1,             // answer: interface version (0 counts as 1)
-  kHyxHostCurrentId = 2,
-  kHyxHostIdle = 3,
-  kHyxHostPinConnected = 4,        // index = pin, value 0 input / 1 output; answer 0 = connected
-  kHyxHostWantEvents = 6,
-  kHyxHostGetTime = 7,             // value = filter; answer: HyxTransportInfo* or 0
-  kHyxHostTempoAt = 10,
-  kHyxHostGetNumAutomatableParameters = 11,
-  kHyxHostGetParameterQuantization = 12,
-  kHyxHostIoChanged = 13,
-  kHyxHostNeedIdle = 14,
-  kHyxHostSizeWindow = 15,         // index = width, value = height
-  kHyxHostGetSampleRate = 16,
-  kHyxHostGetBlockSize = 17,
-  kHyxHostGetInputLatency = 18,
-  kHyxHostGetOutputLatency = 19,
-  kHyxHostGetPreviousPlug = 20,
-  kHyxHostGetNextPlug = 21,
-  kHyxHostWillReplaceOrAccumulate = 22,
-  kHyxHostGetCurrentProcessLevel = 23,
-  kHyxHostGetAutomationState = 24,
-  kHyxHostOfflineStart = 25,
-  kHyxHostOfflineRead = 26,
-  kHyxHostOfflineWrite = 27,
-  kHyxHostOfflineGetCurrentPass = 28,
-  kHyxHostOfflineGetCurrentMetaPass = 29,
-  kHyxHostSetOutputSampleRate = 30,
-  kHyxHostGetOutputSpeakerArrangement = 31,
-  kHyxHostGetVendorString = 32,
-  kHyxHostGetProductString = 33,
-  kHyxHostGetVendorVersion = 34,
-  kHyxHostVendorSpecific = 35,
-  kHyxHostCanDo = 37,
-  kHyxHostGetLanguage = 38,
-  kHyxHostOpenWindow = 39,
-  kHyxHostCloseWindow = 40,
-  kHyxHostGetDirectory = 41,
-  kHyxHostUpdateDisplay = 42,
-  kHyxHostBeginEdit = 43,
-  kHyxHostEndEdit = 44,
-  kHyxHostOpenFileSelector = 45,
-  kHyxHostGetInputSpeakerArrangement = 49,
+    kHyxHostAutomate = 0,  // index = parameter, opt = value
+    kHyxHostVersion = 1,   // answer: interface version (0 counts as 1)
+    kHyxHostCurrentId = 2,
+    kHyxHostIdle = 3,
+    kHyxHostPinConnected = 4,  // index = pin, value 0 input / 1 output; answer 0 = connected
+    kHyxHostWantEvents = 6,
+    kHyxHostGetTime = 7,  // value = filter; answer: HyxTransportInfo* or 0
+    kHyxHostTempoAt = 10,
+    kHyxHostGetNumAutomatableParameters = 11,
+    kHyxHostGetParameterQuantization = 12,
+    kHyxHostIoChanged = 13,
+    kHyxHostNeedIdle = 14,
+    kHyxHostSizeWindow = 15,  // index = width, value = height
+    kHyxHostGetSampleRate = 16,
+    kHyxHostGetBlockSize = 17,
+    kHyxHostGetInputLatency = 18,
+    kHyxHostGetOutputLatency = 19,
+    kHyxHostGetPreviousPlug = 20,
+    kHyxHostGetNextPlug = 21,
+    kHyxHostWillReplaceOrAccumulate = 22,
+    kHyxHostGetCurrentProcessLevel = 23,
+    kHyxHostGetAutomationState = 24,
+    kHyxHostOfflineStart = 25,
+    kHyxHostOfflineRead = 26,
+    kHyxHostOfflineWrite = 27,
+    kHyxHostOfflineGetCurrentPass = 28,
+    kHyxHostOfflineGetCurrentMetaPass = 29,
+    kHyxHostSetOutputSampleRate = 30,
+    kHyxHostGetOutputSpeakerArrangement = 31,
+    kHyxHostGetVendorString = 32,
+    kHyxHostGetProductString = 33,
+    kHyxHostGetVendorVersion = 34,
+    kHyxHostVendorSpecific = 35,
+    kHyxHostCanDo = 37,
+    kHyxHostGetLanguage = 38,
+    kHyxHostOpenWindow = 39,
+    kHyxHostCloseWindow = 40,
+    kHyxHostGetDirectory = 41,
+    kHyxHostUpdateDisplay = 42,
+    kHyxHostBeginEdit = 43,
+    kHyxHostEndEdit = 44,
+    kHyxHostOpenFileSelector = 45,
+    kHyxHostGetInputSpeakerArrangement = 49,
 };
 
 // Room the caller gives for the texts of opcodes 5 to 8 (names and labels are at most 63 characters).
@@ -186,87 +186,87 @@ constexpr int32_t kHyxNameBytes = 64;
 
 // The entry record. It lives inside the effect object; the host must not touch it after kHyxClose.
 struct AEffect {
-  int32_t magic;                  // kHyxMagic
-  int32_t alignment1;             // zero; keeps the entry points 8-byte aligned
-  HyxDispatcherProc dispatcher;
-  HyxProcessProc process;         // accumulates into the outputs
-  HyxSetParameterProc setParameter;
-  HyxGetParameterProc getParameter;
-  int32_t programCount;
-  int32_t parameterCount;         // the parameters the host sees
-  int32_t inputCount;
-  int32_t outputCount;
-  int32_t flags;                  // kHyxFlag... bits
-  int32_t alignment2;             // zero
-  intptr_t hostReserved;          // the host's own word; the effect never reads or writes it
-  intptr_t reserved2;             // unused by both sides
-  int32_t initialDelay;           // samples of latency
-  int32_t realtimeQualities;
-  int32_t offlineQualities;
-  float ioRatio;
-  void* object;                   // the AudioEffect that owns the record
-  void* user;                     // free for the effect's own use
-  int32_t uniqueId;
-  int32_t version;
-  HyxProcessProc processReplacing;  // overwrites the outputs
-  uint8_t future[60];             // zero
-  int32_t alignment3;             // zero
+    int32_t magic;       // kHyxMagic
+    int32_t alignment1;  // zero; keeps the entry points 8-byte aligned
+    HyxDispatcherProc dispatcher;
+    HyxProcessProc process;  // accumulates into the outputs
+    HyxSetParameterProc setParameter;
+    HyxGetParameterProc getParameter;
+    int32_t programCount;
+    int32_t parameterCount;  // the parameters the host sees
+    int32_t inputCount;
+    int32_t outputCount;
+    int32_t flags;          // kHyxFlag... bits
+    int32_t alignment2;     // zero
+    intptr_t hostReserved;  // the host's own word; the effect never reads or writes it
+    intptr_t reserved2;     // unused by both sides
+    int32_t initialDelay;   // samples of latency
+    int32_t realtimeQualities;
+    int32_t offlineQualities;
+    float ioRatio;
+    void* object;  // the AudioEffect that owns the record
+    void* user;    // free for the effect's own use
+    int32_t uniqueId;
+    int32_t version;
+    HyxProcessProc processReplacing;  // overwrites the outputs
+    uint8_t future[60];               // zero
+    int32_t alignment3;               // zero
 };
 
 // Editor rectangle: top = left = 0, bottom = height, right = width.
 struct ERect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
 };
 
 // Key record of opcodes 59 and 60.
 struct HyxKeyCode {
-  int32_t character;
-  uint8_t virtualKey;
-  uint8_t modifier;
-  uint8_t padding[2];
+    int32_t character;
+    uint8_t virtualKey;
+    uint8_t modifier;
+    uint8_t padding[2];
 };
 
 // Variable-I/O processing record (opcode 41). What the buffers and counts hold is each plug-in's contract.
 struct HyxVariableIo {
-  float** inputs;
-  float** outputs;
-  int32_t inputSampleCount;     // offered in each input channel
-  int32_t outputSampleCount;    // room in each output channel
-  int32_t* inputSamplesProcessed;
-  int32_t* outputSamplesProcessed;
+    float** inputs;
+    float** outputs;
+    int32_t inputSampleCount;   // offered in each input channel
+    int32_t outputSampleCount;  // room in each output channel
+    int32_t* inputSamplesProcessed;
+    int32_t* outputSamplesProcessed;
 };
 
 // One speaker of an arrangement.
 struct HyxSpeakerEntry {
-  uint8_t properties[80];       // zero from the codec module; not read by the plug-ins
-  int32_t type;                 // 1 << i below interface version 2300, otherwise i
-  uint8_t reserved[28];
+    uint8_t properties[80];  // zero from the codec module; not read by the plug-ins
+    int32_t type;            // 1 << i below interface version 2300, otherwise i
+    uint8_t reserved[28];
 };
 
 // A speaker arrangement (opcode 42): a head of 8 bytes and one entry per channel. The block is allocated
 // with the channels it carries (hyxSpeakerArrangementBytes), so only the first channelCount entries exist.
 struct HyxSpeakerArrangement {
-  int32_t type;                 // -1 no channel, 0 one, 1 two, -2 more; not read by the plug-ins
-  int32_t channelCount;
-  HyxSpeakerEntry speakers[8];
+    int32_t type;  // -1 no channel, 0 one, 1 two, -2 more; not read by the plug-ins
+    int32_t channelCount;
+    HyxSpeakerEntry speakers[8];
 };
 
 constexpr size_t hyxSpeakerArrangementBytes(int32_t channels) {
-  return 8 + 112 * static_cast<size_t>(channels < 0 ? 0 : channels);
+    return 8 + 112 * static_cast<size_t>(channels < 0 ? 0 : channels);
 }
 
 // Time information whose address the host answers for kHyxHostGetTime; only three fields are used.
 struct HyxTransportInfo {
-  uint8_t reserved1[8];
-  double sampleRate;
-  uint8_t reserved2[60];
-  int32_t timeCodeRate;         // 0 = 24, 1 = 25, 2 = 29.97, 3 = 30, 4 = 29.97 drop, 5 = 30 drop, 10 = 23.976,
-                                // 11 = 24.975, 12 = 59.94, 13 = 60 frames/s
-  uint8_t reserved3[4];
-  int32_t flags;                // kHyxTimeCodeValid
+    uint8_t reserved1[8];
+    double sampleRate;
+    uint8_t reserved2[60];
+    int32_t timeCodeRate;  // 0 = 24, 1 = 25, 2 = 29.97, 3 = 30, 4 = 29.97 drop, 5 = 30 drop, 10 = 23.976,
+                           // 11 = 24.975, 12 = 59.94, 13 = 60 frames/s
+    uint8_t reserved3[4];
+    int32_t flags;  // kHyxTimeCodeValid
 };
 
 constexpr int32_t kHyxTimeCodeValid = 0x4000;

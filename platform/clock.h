@@ -16,8 +16,6 @@ uint32_t clockMilliseconds();
 ClockSource setClockSource(ClockSource source);
 
 // True when time a lies before time b, across a wrap of the counter (valid for distances below 2^31 ms).
-constexpr bool clockBefore(uint32_t a, uint32_t b) {
-  return static_cast<int32_t>(a - b) < 0;
-}
+constexpr bool clockBefore(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 }  // namespace plat

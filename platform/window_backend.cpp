@@ -9,48 +9,40 @@ WindowBackend headless;
 WindowBackend* installed = &headless;
 
 std::string rectText(const Rect& r) {
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-         std::to_string(r.bottom);
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+           std::to_string(r.bottom);
 }
 
 std::string line(const char* what, const Window& window) {
-  return std::string(what) + " " + std::to_string(window.id());
+    return std::string(what) + " " + std::to_string(window.id());
 }
 
 }  // namespace
 
 WindowBackend* setWindowBackend(WindowBackend* backend) {
-  WindowBackend* previous = installed == &headless ? nullptr : installed;
-  installed = backend ? backend : &headless;
-  return previous;
+    WindowBackend* previous = installed == &headless ? nullptr : installed;
+    installed = backend ? backend : &headless;
+    return previous;
 }
 
-WindowBackend& windowBackend() {
-  return *installed;
-}
+WindowBackend& windowBackend() { return *installed; }
 
 void RecordingWindowBackend::windowCreated(Window& window) {
-  log.push_back(line("create", window) + " class " + std::to_string(window.windowClass()));
+    log.push_back(line("create", window) + " class " + std::to_string(window.windowClass()));
 }
 
-void RecordingWindowBackend::windowDestroyed(Window& window) {
-  log.push_back(line("destroy", window));
-}
+void RecordingWindowBackend::windowDestroyed(Window& window) { log.push_back(line("destroy", window)); }
 
-void RecordingWindowBackend::windowShown(Window& window) {
-  log.push_back(line("show", window));
-}
+void RecordingWindowBackend::windowShown(Window& window) { log.push_back(line("show", window)); }
 
-void RecordingWindowBackend::windowHidden(Window& window) {
-  log.push_back(line("hide", window));
-}
+void RecordingWindowBackend::windowHidden(Window& window) { log.push_back(line("hide", window)); }
 
 void RecordingWindowBackend::windowMoved(Window& window) {
-  log.push_back(line("bounds", window) + " " + rectText(window.bounds()));
+    log.push_back(line("bounds", window) + " " + rectText(window.bounds()));
 }
 
 void RecordingWindowBackend::windowDrawn(Window& window, const Rect& area) {
-  log.push_back(line("draw", window) + " " + rectText(area));
+    log.push_back(line("draw", window) + " " + rectText(area));
 }
 
 }  // namespace plat

@@ -15,15 +15,15 @@ class Window;
 
 class WindowBackend {
 public:
-  virtual ~WindowBackend() = default;
+    virtual ~WindowBackend() = default;
 
-  virtual void windowCreated(Window&) {}
-  virtual void windowDestroyed(Window&) {}
-  virtual void windowShown(Window&) {}
-  virtual void windowHidden(Window&) {}
-  virtual void windowMoved(Window&) {}  // new bounds (position or size)
-  // The pixels of `area` (port coordinates) of the window's port are new.
-  virtual void windowDrawn(Window&, const Rect& /*area*/) {}
+    virtual void windowCreated(Window&) {}
+    virtual void windowDestroyed(Window&) {}
+    virtual void windowShown(Window&) {}
+    virtual void windowHidden(Window&) {}
+    virtual void windowMoved(Window&) {}  // new bounds (position or size)
+    // The pixels of `area` (port coordinates) of the window's port are new.
+    virtual void windowDrawn(Window&, const Rect& /*area*/) {}
 };
 
 // Installs the backend of every window and returns the previous one; null restores the headless default.
@@ -35,14 +35,14 @@ WindowBackend& windowBackend();
 // "destroy 2" (the window's id, then its class, bounds or the drawn area as left top right bottom).
 class RecordingWindowBackend : public WindowBackend {
 public:
-  void windowCreated(Window& window) override;
-  void windowDestroyed(Window& window) override;
-  void windowShown(Window& window) override;
-  void windowHidden(Window& window) override;
-  void windowMoved(Window& window) override;
-  void windowDrawn(Window& window, const Rect& area) override;
+    void windowCreated(Window& window) override;
+    void windowDestroyed(Window& window) override;
+    void windowShown(Window& window) override;
+    void windowHidden(Window& window) override;
+    void windowMoved(Window& window) override;
+    void windowDrawn(Window& window, const Rect& area) override;
 
-  std::vector<std::string> log;
+    std::vector<std::string> log;
 };
 
 }  // namespace plat

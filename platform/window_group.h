@@ -15,41 +15,41 @@ class Window;
 
 class WindowGroup {
 public:
-  enum Attribute : uint32_t {
-    kSelectAsLayer = 1,
-    kMoveTogether = 2,
-    kLayerTogether = 4,
-    kSharedActivation = 8,
-    kHideOnCollapse = 16,
-  };
+    enum Attribute : uint32_t {
+        kSelectAsLayer = 1,
+        kMoveTogether = 2,
+        kLayerTogether = 4,
+        kSharedActivation = 8,
+        kHideOnCollapse = 16,
+    };
 
-  static WindowGroup* create(uint32_t attributes);
+    static WindowGroup* create(uint32_t attributes);
 
-  void retain();
-  void release();
+    void retain();
+    void release();
 
-  uint32_t attributes() const { return m_attributes; }
-  void changeAttributes(uint32_t set, uint32_t clear) { m_attributes = (m_attributes | set) & ~clear; }
+    uint32_t attributes() const { return m_attributes; }
+    void changeAttributes(uint32_t set, uint32_t clear) { m_attributes = (m_attributes | set) & ~clear; }
 
-  // The enclosing group (borrowed), or null. False when `parent` is this group or nested inside it.
-  WindowGroup* parent() const { return m_parent; }
-  bool setParent(WindowGroup* parent);
+    // The enclosing group (borrowed), or null. False when `parent` is this group or nested inside it.
+    WindowGroup* parent() const { return m_parent; }
+    bool setParent(WindowGroup* parent);
 
-  // Makes the window a member, taking it out of the group it was in.
-  void add(Window* window);
-  const std::vector<Window*>& windows() const { return m_windows; }
+    // Makes the window a member, taking it out of the group it was in.
+    void add(Window* window);
+    const std::vector<Window*>& windows() const { return m_windows; }
 
 private:
-  friend class Window;  // leaves its group when it ends
+    friend class Window;  // leaves its group when it ends
 
-  explicit WindowGroup(uint32_t attributes) : m_attributes(attributes) {}
-  ~WindowGroup();
-  static void leave(Window* window);
+    explicit WindowGroup(uint32_t attributes) : m_attributes(attributes) {}
+    ~WindowGroup();
+    static void leave(Window* window);
 
-  int32_t m_references = 1;
-  uint32_t m_attributes;
-  WindowGroup* m_parent = nullptr;
-  std::vector<Window*> m_windows;  // borrowed: each member holds a reference on the group instead
+    int32_t m_references = 1;
+    uint32_t m_attributes;
+    WindowGroup* m_parent = nullptr;
+    std::vector<Window*> m_windows;  // borrowed: each member holds a reference on the group instead
 };
 
 }  // namespace plat

@@ -18,12 +18,12 @@
 
 class CEditorSeam {
 public:
-  virtual ~CEditorSeam() = default;
+    virtual ~CEditorSeam() = default;
 
-  // A parameter changed (host, program load or the editor itself): update the bound controls.
-  virtual void setParameter(int32_t index, float value) = 0;
-  // The bytes of array parameter `index` changed: `length` bytes at byte `position` (0 = the whole array).
-  virtual void setParamArray(int32_t index, const void* data, int32_t length, int32_t position) = 0;
-  // The sample rate changed.
-  virtual void setSampleRate(float sampleRate) = 0;
+    // A parameter changed (host, program load or the editor itself): update the bound controls.
+    virtual void setParameter(int32_t index, float value) = 0;
+    // The bytes of array parameter `index` changed: `length` bytes at byte `position` (0 = the whole array).
+    virtual void setParamArray(int32_t index, const void* data, int32_t length, int32_t position) = 0;
+    // The sample rate changed.
+    virtual void setSampleRate(float sampleRate) = 0;
 };

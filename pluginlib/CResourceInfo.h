@@ -5,13 +5,13 @@
 
 class CResourceInfo {
 public:
-  CResourceInfo();
-  virtual ~CResourceInfo() = default;
+    CResourceInfo();
+    virtual ~CResourceInfo() = default;
 
-  void getFileVersion(char* text) const;  // text of 129 bytes at least
-  void getCopyright(char* text) const;    // text of 128 bytes at least
+    void getFileVersion(char* text) const;  // text of 129 bytes at least
+    void getCopyright(char* text) const;    // text of 128 bytes at least
 
 private:
-  char m_strFileVersion[255] = {};
-  char m_strCopyright[128] = {};
+    char m_strFileVersion[255] = {};
+    char m_strCopyright[128] = {};
 };

@@ -12,13 +12,13 @@ namespace PluginLib {
 // fails to initialise (it is deleted again). The effect owns itself from then on: the host's close deletes it.
 template <class PlugIn, class... Args>
 AEffect* createPlugIn(HyxHostCallback host, Args&&... args) {
-  if (host == nullptr || host(nullptr, kHyxHostVersion, 0, 0, nullptr, 0) == 0) return nullptr;
-  auto* plugIn = new PlugIn(host, std::forward<Args>(args)...);
-  if (!plugIn->initialize()) {
-    delete plugIn;
-    return nullptr;
-  }
-  return plugIn->getAeffect();
+    if (host == nullptr || host(nullptr, kHyxHostVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+    auto* plugIn = new PlugIn(host, std::forward<Args>(args)...);
+    if (!plugIn->initialize()) {
+        delete plugIn;
+        return nullptr;
+    }
+    return plugIn->getAeffect();
 }
 
 }  // namespace PluginLib

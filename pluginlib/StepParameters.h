@@ -10,15 +10,15 @@
 namespace PluginLib {
 
 struct StepParameter {
-  int32_t index;
-  const char* name;
-  float defaultValue, min, max;
+    int32_t index;
+    const char* name;
+    float defaultValue, min, max;
 };
 
 template <size_t N>
 void initStepParams(COpcodesBasis& table, const StepParameter (&parameters)[N]) {
-  for (const StepParameter& p : parameters)
-    table.initParam(p.index, p.defaultValue, p.min, p.max, 1, "", p.name, 1, 1, 4);
+    for (const StepParameter& p : parameters)
+        table.initParam(p.index, p.defaultValue, p.min, p.max, 1, "", p.name, 1, 1, 4);
 }
 
 }  // namespace PluginLib

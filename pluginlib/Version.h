@@ -7,15 +7,15 @@
 namespace versionInfo {
 
 struct Version {
-  int32_t year;
-  int32_t month;
-  int32_t day;
-  int32_t build;
+    int32_t year;
+    int32_t month;
+    int32_t day;
+    int32_t build;
 
-  constexpr Version(int32_t y, int32_t m, int32_t d, int32_t b) : year(y), month(m), day(d), build(b) {}
-  constexpr bool operator==(const Version& other) const {
-    return year == other.year && month == other.month && day == other.day && build == other.build;
-  }
+    constexpr Version(int32_t y, int32_t m, int32_t d, int32_t b) : year(y), month(m), day(d), build(b) {}
+    constexpr bool operator==(const Version& other) const {
+        return year == other.year && month == other.month && day == other.day && build == other.build;
+    }
 };
 
 }  // namespace versionInfo

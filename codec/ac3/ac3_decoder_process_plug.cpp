@@ -7,8 +7,7 @@
 
 namespace {
 
-inline int16_t clipSample(float x)
-{
+inline int16_t clipSample(float x) {
     // Decided on the bits, without a branch on the sign, which audio flips at random; the conversion only ever
     // sees a value inside full scale.
     constexpr uint32_t kOne = 0x3F800000u, kInfinity = 0x7F800000u;  // of a float's magnitude bits
@@ -24,21 +23,18 @@ inline int16_t clipSample(float x)
 
 }  // namespace
 
-AC3DecoderProcessPlug* AC3DecoderProcessPlug::create()
-{
+AC3DecoderProcessPlug* AC3DecoderProcessPlug::create() {
     HyxEffect* effect = HyxEffect::create(decoderBundle());
     return effect ? new AC3DecoderProcessPlug(effect) : nullptr;
 }
 
-AC3DecoderProcessPlug::AC3DecoderProcessPlug(HyxEffect* effect) : effect_(effect)
-{
+AC3DecoderProcessPlug::AC3DecoderProcessPlug(HyxEffect* effect) : effect_(effect) {
     for (int32_t i = 0; i < kMaxChannels; ++i) map_[i] = i;
 }
 
 AC3DecoderProcessPlug::~AC3DecoderProcessPlug() { delete effect_; }
 
-bool AC3DecoderProcessPlug::prepareDecoder(int32_t blockSize, int32_t channels, float rate)
-{
+bool AC3DecoderProcessPlug::prepareDecoder(int32_t blockSize, int32_t channels, float rate) {
     constexpr int32_t kMaxBlock = std::numeric_limits<int32_t>::max() / int32_t(sizeof(float));
     if (channels < 1 || channels > kMaxChannels || blockSize < 1 || blockSize > kMaxBlock) return false;
     effect_->setBlockSize(blockSize);
@@ -62,13 +58,11 @@ bool AC3DecoderProcessPlug::prepareDecoder(int32_t blockSize, int32_t channels, 
     return true;
 }
 
-void AC3DecoderProcessPlug::mapChannel(int32_t channel, int32_t position)
-{
+void AC3DecoderProcessPlug::mapChannel(int32_t channel, int32_t position) {
     if (channel >= 0 && channel < kMaxChannels) map_[channel] = position;
 }
 
-int32_t AC3DecoderProcessPlug::decodeFrame(const uint8_t* frame, int32_t length, int16_t* pcm, int32_t capacity)
-{
+int32_t AC3DecoderProcessPlug::decodeFrame(const uint8_t* frame, int32_t length, int16_t* pcm, int32_t capacity) {
     if (channels_ <= 0 || !frame || length <= 0 || !pcm || capacity < channels_) return 0;
     // The plug-in's one input channel carries the frame's bytes.
     float* inputs[1] = {reinterpret_cast<float*>(const_cast<uint8_t*>(frame))};
@@ -92,14 +86,12 @@ int32_t AC3DecoderProcessPlug::decodeFrame(const uint8_t* frame, int32_t length,
     return k * channels_;
 }
 
-void AC3DecoderProcessPlug::suspendDecoder()
-{
+void AC3DecoderProcessPlug::suspendDecoder() {
     effect_->suspend();
     freeBuffers();
 }
 
-void AC3DecoderProcessPlug::freeBuffers()
-{
+void AC3DecoderProcessPlug::freeBuffers() {
     channels_ = 0;
     blockSamples_ = 0;
     for (int32_t i = 0; i < kMaxChannels; ++i) {

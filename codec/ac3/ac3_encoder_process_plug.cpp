@@ -20,14 +20,12 @@ constexpr float kSampleScale = 1.0f / 32768.0f;
 
 }  // namespace
 
-AC3EncoderProcessPlug* AC3EncoderProcessPlug::create()
-{
+AC3EncoderProcessPlug* AC3EncoderProcessPlug::create() {
     HyxEffect* effect = acquireSharedEncoder();
     return effect ? new AC3EncoderProcessPlug(effect) : nullptr;
 }
 
-AC3EncoderProcessPlug::AC3EncoderProcessPlug(HyxEffect* effect) : effect_(effect)
-{
+AC3EncoderProcessPlug::AC3EncoderProcessPlug(HyxEffect* effect) : effect_(effect) {
     effect_->setSampleRate(kInitialRate);
 }
 
@@ -37,14 +35,12 @@ HyxEditorView* AC3EncoderProcessPlug::makeEditorView() { return new HyxEditorVie
 
 void AC3EncoderProcessPlug::setRate(float rate) { effect_->setSampleRate(rate); }
 
-void AC3EncoderProcessPlug::setOriginTime(double originSeconds, double fps, int32_t drop)
-{
+void AC3EncoderProcessPlug::setOriginTime(double originSeconds, double fps, int32_t drop) {
     effect_->setTimeCodeRate(fps, drop);
     effect_->vendorSpecific(kVendor, kOriginTime, float(originSeconds));
 }
 
-bool AC3EncoderProcessPlug::savePreset(IHostByteStream* stream)
-{
+bool AC3EncoderProcessPlug::savePreset(IHostByteStream* stream) {
     HyxPreset preset;
     if (!stream || !effect_->getChunk(preset) || preset.size() < 1) return false;
     int32_t written = 0;
@@ -52,8 +48,7 @@ bool AC3EncoderProcessPlug::savePreset(IHostByteStream* stream)
     return written == preset.size();
 }
 
-bool AC3EncoderProcessPlug::loadPreset(IHostByteStream* stream)
-{
+bool AC3EncoderProcessPlug::loadPreset(IHostByteStream* stream) {
     if (!stream) return false;
     int64_t size = 0, start = -1;
     stream->seek(0, IHostByteStream::SeekFromEnd, &size);
@@ -66,14 +61,12 @@ bool AC3EncoderProcessPlug::loadPreset(IHostByteStream* stream)
     return read == preset.size() && effect_->setChunk(preset);
 }
 
-void AC3EncoderProcessPlug::setWaveHeaderMode(bool on)
-{
+void AC3EncoderProcessPlug::setWaveHeaderMode(bool on) {
     effect_->setParameter(kByteOrderParameter, on ? kIntelByteOrder : 0.0f);
     effect_->vendorSpecific(kVendor, kWaveOutput, 0);
 }
 
-bool AC3EncoderProcessPlug::prepareEncoder(int32_t blockSize, int32_t channels, float rate)
-{
+bool AC3EncoderProcessPlug::prepareEncoder(int32_t blockSize, int32_t channels, float rate) {
     if (channels < 1 || channels > kMaxChannels) return false;
     effect_->setSampleRate(rate);
     effect_->setBlockSize(blockSize);
@@ -87,8 +80,7 @@ bool AC3EncoderProcessPlug::prepareEncoder(int32_t blockSize, int32_t channels, 
     return true;
 }
 
-int32_t AC3EncoderProcessPlug::encodeBlock(const int16_t* samples, int32_t frames, uint8_t* out, int32_t capacity)
-{
+int32_t AC3EncoderProcessPlug::encodeBlock(const int16_t* samples, int32_t frames, uint8_t* out, int32_t capacity) {
     if (!samples || frames <= 0 || channels_ <= 0) return -1;
     float* inputs[kMaxChannels] = {};
     const uint32_t bytes = uint32_t(frames) * sizeof(float);
@@ -104,12 +96,13 @@ int32_t AC3EncoderProcessPlug::encodeBlock(const int16_t* samples, int32_t frame
     return process(inputs, frames, out, capacity);
 }
 
-int32_t AC3EncoderProcessPlug::flushEncoder(uint8_t* out, int32_t capacity) { return process(nullptr, 0, out, capacity); }
+int32_t AC3EncoderProcessPlug::flushEncoder(uint8_t* out, int32_t capacity) {
+    return process(nullptr, 0, out, capacity);
+}
 
 void AC3EncoderProcessPlug::suspendEncoder() { effect_->suspend(); }
 
-int32_t AC3EncoderProcessPlug::process(float** inputs, int32_t frames, uint8_t* out, int32_t capacity)
-{
+int32_t AC3EncoderProcessPlug::process(float** inputs, int32_t frames, uint8_t* out, int32_t capacity) {
     if (!out || capacity <= 0) return -1;
     float* outputs[1] = {reinterpret_cast<float*>(out)};  // the encoder's one output channel carries bytes
     int32_t consumed = 0, produced = 0;

@@ -23,40 +23,36 @@ constexpr int64_t kMaxRequestSamples =
 // centre, right, the surround or left and right surround, then the LFE; the interleaved order is left,
 // right, centre, LFE, then the surrounds.
 constexpr int8_t kPositions[8][2][6] = {
-    {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},  // 1+1
+    {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},    // 1+1
     {{0, -1, -1, -1, -1, -1}, {0, 1, -1, -1, -1, -1}},  // 1/0
-    {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},  // 2/0
-    {{0, 2, 1, -1, -1, -1}, {0, 2, 1, 3, -1, -1}},  // 3/0
-    {{0, 1, 2, -1, -1, -1}, {0, 1, 3, 2, -1, -1}},  // 2/1
-    {{0, 2, 1, 3, -1, -1}, {0, 2, 1, 4, 3, -1}},  // 3/1
-    {{0, 1, 2, 3, -1, -1}, {0, 1, 3, 4, 2, -1}},  // 2/2
-    {{0, 2, 1, 3, 4, -1}, {0, 2, 1, 4, 5, 3}},  // 3/2
+    {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},    // 2/0
+    {{0, 2, 1, -1, -1, -1}, {0, 2, 1, 3, -1, -1}},      // 3/0
+    {{0, 1, 2, -1, -1, -1}, {0, 1, 3, 2, -1, -1}},      // 2/1
+    {{0, 2, 1, 3, -1, -1}, {0, 2, 1, 4, 3, -1}},        // 3/1
+    {{0, 1, 2, 3, -1, -1}, {0, 1, 3, 4, 2, -1}},        // 2/2
+    {{0, 2, 1, 3, 4, -1}, {0, 2, 1, 4, 5, 3}},          // 3/2
 };
 
 void set(IHostAttributeList* list, const char* key, const AttributeValue& value) { list->set(key, &value, 0); }
 
 }  // namespace
 
-int32_t AC3FileDecoder::channelPosition(int32_t acmod, bool lfeon, int32_t output)
-{
+int32_t AC3FileDecoder::channelPosition(int32_t acmod, bool lfeon, int32_t output) {
     if (acmod < 0 || acmod > 7 || output < 0 || output >= 6) return -1;
     return kPositions[acmod][lfeon ? 1 : 0][output];
 }
 
 AC3FileDecoder::AC3FileDecoder(AC3DecoderProcess* process)
-    : AudioDecoder(nullptr), process_(process), frame_(kFrameBufferBytes), pcm_(kPcmSamples)
-{
+    : AudioDecoder(nullptr), process_(process), frame_(kFrameBufferBytes), pcm_(kPcmSamples) {
     ring_.setResizable(true);
     std::fill(std::begin(map_), std::end(map_), -1);
 }
 
-AC3FileDecoder::~AC3FileDecoder()
-{
+AC3FileDecoder::~AC3FileDecoder() {
     if (process_) process_->dropReference();
 }
 
-tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* attributes)
-{
+tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* attributes) {
     if (!stream || !attributes || !process_) return ResultInvalidArgument;
     if (!notStarted_) process_->suspendDecoder();
     notStarted_ = true;
@@ -107,14 +103,12 @@ tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* a
     return AudioDecoder::openInput(stream, attributes);
 }
 
-tresult AC3FileDecoder::probeInput(const void* bytes, int32_t count)
-{
+tresult AC3FileDecoder::probeInput(const void* bytes, int32_t count) {
     AC3FrameInfo info;
     return info.parse(static_cast<const uint8_t*>(bytes), count) > 0 ? ResultOk : ResultFalse;
 }
 
-int32_t AC3FileDecoder::readSamples(int16_t* samples, int32_t frames)
-{
+int32_t AC3FileDecoder::readSamples(int16_t* samples, int32_t frames) {
     const int32_t channels = info_.channelCount();
     if (!inputStream() || info_.frameSize <= 0 || !samples || frames <= 0) return -1;
     const int64_t want = int64_t(channels) * frames;
@@ -126,8 +120,7 @@ int32_t AC3FileDecoder::readSamples(int16_t* samples, int32_t frames)
     return ring_.take(samples, int32_t(want)) / channels;
 }
 
-int64_t AC3FileDecoder::seekInput(int64_t frame)
-{
+int64_t AC3FileDecoder::seekInput(int64_t frame) {
     if (!inputStream() || info_.frameSize <= 0 || frame < 0) return -1;
     int64_t resume = 0;
     if (inputStream()->tell(&resume) != ResultOk) return -1;
@@ -153,15 +146,13 @@ int64_t AC3FileDecoder::seekInput(int64_t frame)
     return frame;
 }
 
-tresult AC3FileDecoder::closeInput()
-{
+tresult AC3FileDecoder::closeInput() {
     if (!notStarted_) process_->suspendDecoder();
     notStarted_ = true;
     return AudioDecoder::closeInput();
 }
 
-bool AC3FileDecoder::start(int32_t want)
-{
+bool AC3FileDecoder::start(int32_t want) {
     const int32_t channels = info_.channelCount();
     if (!ring_.setCapacity(std::max(kRingSamples, want + kRingSpare))) return false;
     if (!process_->prepareDecoder(kDecoderBlock, channels, info_.sampleRate)) return false;
@@ -170,8 +161,7 @@ bool AC3FileDecoder::start(int32_t want)
     return true;
 }
 
-void AC3FileDecoder::resetReading(int64_t position, int32_t frameSize)
-{
+void AC3FileDecoder::resetReading(int64_t position, int32_t frameSize) {
     state_ = State::Reading;
     frameBytes_ = goodSize_ = frameSize;
     goodEnd_ = position;
@@ -179,8 +169,7 @@ void AC3FileDecoder::resetReading(int64_t position, int32_t frameSize)
     discard_ = 0;
 }
 
-void AC3FileDecoder::decodeNext()
-{
+void AC3FileDecoder::decodeNext() {
     int64_t pos = 0;
     int32_t size = frameBytes_;
     AC3FrameInfo header;
@@ -208,8 +197,7 @@ void AC3FileDecoder::decodeNext()
 }
 
 AC3FileDecoder::Read AC3FileDecoder::readFrame(uint8_t* buffer, int32_t& size, int32_t reach, int64_t& pos,
-                                               AC3FrameInfo& header)
-{
+                                               AC3FrameInfo& header) {
     if (inputStream()->tell(&pos) != ResultOk) return Read::Failed;
     int32_t got = readBytes(buffer, size);
     if (got < 0) return Read::Failed;
@@ -235,8 +223,7 @@ AC3FileDecoder::Read AC3FileDecoder::readFrame(uint8_t* buffer, int32_t& size, i
     return Read::Frame;
 }
 
-AC3FileDecoder::Read AC3FileDecoder::resync(uint8_t* buffer, int32_t reach, int64_t& pos)
-{
+AC3FileDecoder::Read AC3FileDecoder::resync(uint8_t* buffer, int32_t reach, int64_t& pos) {
     const int64_t from = pos + kResyncSkipBytes;
     if (!seekTo(from)) return Read::Failed;
     // Room for a header that starts at the end of the reach, behind its time-stamp header.
@@ -255,8 +242,7 @@ AC3FileDecoder::Read AC3FileDecoder::resync(uint8_t* buffer, int32_t reach, int6
     return Read::End;
 }
 
-void AC3FileDecoder::queue(const int16_t* samples, int32_t n)
-{
+void AC3FileDecoder::queue(const int16_t* samples, int32_t n) {
     const int32_t dropped = int32_t(std::min<int64_t>(discard_, n));
     discard_ -= dropped;
     samples += dropped;
@@ -269,21 +255,18 @@ void AC3FileDecoder::queue(const int16_t* samples, int32_t n)
     ring_.put(samples, n);
 }
 
-void AC3FileDecoder::queueSilence()
-{
+void AC3FileDecoder::queueSilence() {
     std::fill(pcm_.begin(), pcm_.begin() + kFrameSamples * info_.channelCount(), int16_t(0));
     queue(pcm_.data(), kFrameSamples * info_.channelCount());
 }
 
-int32_t AC3FileDecoder::readBytes(uint8_t* buffer, int32_t n)
-{
+int32_t AC3FileDecoder::readBytes(uint8_t* buffer, int32_t n) {
     int32_t done = 0;
     if (inputStream()->read(buffer, n, &done) != ResultOk) return -1;
     return std::clamp(done, 0, n);
 }
 
-bool AC3FileDecoder::seekTo(int64_t position)
-{
+bool AC3FileDecoder::seekTo(int64_t position) {
     int64_t reached = -1;
     return inputStream()->seek(position, IHostByteStream::SeekFromStart, &reached) == ResultOk && reached == position;
 }

@@ -23,21 +23,22 @@
 
 class AC3FileDecoder : public Korvandel::AudioDecoder {
 public:
-    static constexpr int32_t kFrameSamples = 1536;     // per channel
-    static constexpr int32_t kDecoderBlock = 4096;     // the block size the decoder is prepared with
-    static constexpr int32_t kHeadBytes = 4096;        // read by openInput to recognise the stream
-    static constexpr int32_t kFrameBufferBytes = 9216; // more than a frame with its time-stamp header
-    static constexpr int32_t kPcmSamples = 32768;      // one decoded frame, interleaved
+    static constexpr int32_t kFrameSamples = 1536;      // per channel
+    static constexpr int32_t kDecoderBlock = 4096;      // the block size the decoder is prepared with
+    static constexpr int32_t kHeadBytes = 4096;         // read by openInput to recognise the stream
+    static constexpr int32_t kFrameBufferBytes = 9216;  // more than a frame with its time-stamp header
+    static constexpr int32_t kPcmSamples = 32768;       // one decoded frame, interleaved
     static constexpr int32_t kRingSamples = 262144;
-    static constexpr int32_t kRingSpare = 16384;       // beyond a request larger than the ring
-    static constexpr int32_t kResyncSkipBytes = 18;    // past the point where a header failed
+    static constexpr int32_t kRingSpare = 16384;     // beyond a request larger than the ring
+    static constexpr int32_t kResyncSkipBytes = 18;  // past the point where a header failed
 
     // Takes over the caller's reference to the process.
     explicit AC3FileDecoder(AC3DecoderProcess* process);
 
     // ResultFalse when the file does not begin with a whole AC-3 frame (or a time-stamp header and one);
     // nothing is published then. The stream is left at its start.
-    Korvandel::tresult openInput(Korvandel::IHostByteStream* stream, Korvandel::IHostAttributeList* attributes) override;
+    Korvandel::tresult openInput(Korvandel::IHostByteStream* stream,
+                                 Korvandel::IHostAttributeList* attributes) override;
     // ResultOk when the bytes begin with an AC-3 frame header, else ResultFalse.
     Korvandel::tresult probeInput(const void* bytes, int32_t count) override;
     // Up to `frames` sample frames; fewer only at the end of the data (0 then). -1 when the stream fails, the

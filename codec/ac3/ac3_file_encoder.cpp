@@ -17,8 +17,7 @@ constexpr int32_t kBurstChannels = 2;  // a burst fills the frames of a 16-bit s
 constexpr int32_t kBurstFrameBytes = kBurstChannels * kSampleBits / 8;
 
 // The value under the key, empty when absent.
-AttributeValue attribute(IHostAttributeList* list, const char* key)
-{
+AttributeValue attribute(IHostAttributeList* list, const char* key) {
     AttributeValue value;
     if (list->get(key, &value) != ResultOk) value.dispose();
     return value;
@@ -26,8 +25,7 @@ AttributeValue attribute(IHostAttributeList* list, const char* key)
 
 // The interface `iid` of an attribute's object, with one reference; null when there is none.
 template <class Interface>
-Interface* attributeObject(IHostAttributeList* list, const char* key, const FUID& iid)
-{
+Interface* attributeObject(IHostAttributeList* list, const char* key, const FUID& iid) {
     const AttributeValue value = attribute(list, key);
     void* found = nullptr;
     if (FUnknown* object = value.object()) object->findInterface(iid, &found);
@@ -39,26 +37,21 @@ bool supportedRate(double rate) { return rate == 32000.0 || rate == 44100.0 || r
 }  // namespace
 
 AC3FileEncoder::AC3FileEncoder(IHostCreator* creator, AC3EncoderProcess* process)
-    : AudioEncoder(creator), process_(process)
-{
-}
+    : AudioEncoder(creator), process_(process) {}
 
-AC3FileEncoder::~AC3FileEncoder()
-{
+AC3FileEncoder::~AC3FileEncoder() {
     releaseFileObject();
     if (process_) process_->dropReference();
 }
 
-std::string AC3FileEncoder::wavePath(const std::string& path)
-{
+std::string AC3FileEncoder::wavePath(const std::string& path) {
     const size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
     const size_t dot = path.rfind('.');
     const std::string wave = path.substr(0, dot != std::string::npos && dot >= nameStart ? dot : path.size()) + ".wav";
     return wave.size() < size_t(IHostFileObject::kMaxPathBytes) ? wave : std::string();
 }
 
-tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* attributes)
-{
+tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* attributes) {
     if (!stream || !attributes || !process_) return ResultInvalidArgument;
     const AttributeValue sampleSize = attribute(attributes, "AudioSampleSize");
     if (!sampleSize.isInteger() || int32_t(sampleSize.integer()) != kSampleBits) return ResultInvalidArgument;
@@ -101,8 +94,7 @@ tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* 
     return AudioEncoder::openOutput(stream, attributes);
 }
 
-int32_t AC3FileEncoder::writeSamples(const int16_t* samples, int32_t frames)
-{
+int32_t AC3FileEncoder::writeSamples(const int16_t* samples, int32_t frames) {
     if (!outputStream() || frames < 0 || (frames > 0 && !samples)) return -1;
     if (frames == 0) {
         const int32_t n = process_->flushEncoder(output_.data(), kOutputBytes);
@@ -110,16 +102,15 @@ int32_t AC3FileEncoder::writeSamples(const int16_t* samples, int32_t frames)
     }
     for (int32_t done = 0; done < frames;) {
         const int32_t block = std::min(kBlockFrames, frames - done);
-        const int32_t n = process_->encodeBlock(samples + size_t(done) * size_t(channels_), block, output_.data(),
-                                                kOutputBytes);
+        const int32_t n =
+            process_->encodeBlock(samples + size_t(done) * size_t(channels_), block, output_.data(), kOutputBytes);
         if (n < 0 || !writeFrames(output_.data(), n)) return -1;
         done += block;
     }
     return frames;
 }
 
-tresult AC3FileEncoder::closeOutput()
-{
+tresult AC3FileEncoder::closeOutput() {
     tresult result = ResultOk;
     if (outputStream()) {
         process_->suspendEncoder();
@@ -135,22 +126,19 @@ tresult AC3FileEncoder::closeOutput()
     return result != ResultOk ? result : closed;
 }
 
-bool AC3FileEncoder::write(const void* bytes, int32_t n)
-{
+bool AC3FileEncoder::write(const void* bytes, int32_t n) {
     int32_t done = 0;
     outputStream()->write(bytes, n, &done);
     return done == n;
 }
 
-bool AC3FileEncoder::writeFrames(const uint8_t* bytes, int32_t n)
-{
+bool AC3FileEncoder::writeFrames(const uint8_t* bytes, int32_t n) {
     if (n == 0) return true;
     if (n > kOutputBytes) return false;
     return waveMode_ ? writeBursts(bytes, n) : write(bytes, n);
 }
 
-bool AC3FileEncoder::writeBursts(const uint8_t* bytes, int32_t n)
-{
+bool AC3FileEncoder::writeBursts(const uint8_t* bytes, int32_t n) {
     burst_.resize(iec61937::kBurstBytes);
     for (int32_t at = 0; at < n;) {
         AC3FrameInfo info;
@@ -173,8 +161,7 @@ bool AC3FileEncoder::writeBursts(const uint8_t* bytes, int32_t n)
     return true;
 }
 
-bool AC3FileEncoder::renameToWave()
-{
+bool AC3FileEncoder::renameToWave() {
     if (!fileObject_ || !hostCreator()) return true;  // the host keeps no files this module could rename
     char path[IHostFileObject::kMaxPathBytes] = {};
     if (fileObject_->getFilePath(path) != ResultOk) return false;
@@ -190,8 +177,7 @@ bool AC3FileEncoder::renameToWave()
     return renamed;
 }
 
-void AC3FileEncoder::releaseFileObject()
-{
+void AC3FileEncoder::releaseFileObject() {
     if (fileObject_) fileObject_->dropReference();
     fileObject_ = nullptr;
 }

@@ -18,7 +18,7 @@
 
 class AC3FileEncoder : public Korvandel::AudioEncoder {
 public:
-    static constexpr int32_t kBlockFrames = 1536;  // the most sample frames one encoder call takes
+    static constexpr int32_t kBlockFrames = 1536;   // the most sample frames one encoder call takes
     static constexpr int32_t kOutputBytes = 36864;  // room for the frames one call returns (at most two)
     static constexpr int32_t kMaxChannels = 8;
 
@@ -28,7 +28,8 @@ public:
     // ResultInvalidArgument for a sample size other than 16 bits, an unsupported sample rate or channel
     // count; ResultFalse for WAVE output without a usable "FilePath"; ResultFailed when the encoder cannot be
     // prepared or the WAVE header cannot be written. Nothing is written before these checks pass.
-    Korvandel::tresult openOutput(Korvandel::IHostByteStream* stream, Korvandel::IHostAttributeList* attributes) override;
+    Korvandel::tresult openOutput(Korvandel::IHostByteStream* stream,
+                                  Korvandel::IHostAttributeList* attributes) override;
     // Sample frames taken (0 for a flush), or -1 when the encoder failed or a write fell short.
     int32_t writeSamples(const int16_t* samples, int32_t frames) override;
     // ResultFailed when the final WAVE header cannot be written or the file cannot take its ".wav" name.

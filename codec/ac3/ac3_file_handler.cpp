@@ -9,38 +9,33 @@
 
 using namespace Korvandel;
 
-const FileTypeInfo& AC3FileHandler::fileType()
-{
+const FileTypeInfo& AC3FileHandler::fileType() {
     static const FileTypeInfo info{0, "ac3", "Ossra Digital File"};
     return info;
 }
 
 AC3FileHandler::AC3FileHandler() : AudioFileHandler(fileType(), kFlags) {}
 
-tresult AC3FileHandler::attachHost(FUnknown* context)
-{
+tresult AC3FileHandler::attachHost(FUnknown* context) {
     ready_ = true;
     return AudioFileHandler::attachHost(context);
 }
 
-IAudioEncoder* AC3FileHandler::makeEncoder()
-{
+IAudioEncoder* AC3FileHandler::makeEncoder() {
     if (!ready_) return nullptr;
     AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
     if (!process) return nullptr;
     return new AC3FileEncoder(hostCreator(), process);
 }
 
-IAudioDecoder* AC3FileHandler::makeDecoder()
-{
+IAudioDecoder* AC3FileHandler::makeDecoder() {
     if (!ready_) return nullptr;
     AC3DecoderProcessPlug* process = AC3DecoderProcessPlug::create();
     if (!process) return nullptr;
     return new AC3FileDecoder(process);
 }
 
-IAudioCodecSettings* AC3FileHandler::makeSettings()
-{
+IAudioCodecSettings* AC3FileHandler::makeSettings() {
     AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
     if (!process) return nullptr;
     return new AC3HandlerSettings(hostCreator(), process);
@@ -48,9 +43,6 @@ IAudioCodecSettings* AC3FileHandler::makeSettings()
 
 namespace Korvandel {
 
-FUnknown* createFileHandler(intptr_t)
-{
-    return static_cast<IAudioFileHandler*>(new AC3FileHandler);
-}
+FUnknown* createFileHandler(intptr_t) { return static_cast<IAudioFileHandler*>(new AC3FileHandler); }
 
 }  // namespace Korvandel

@@ -11,8 +11,8 @@ namespace {
 const int16_t kBitRates[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
 
 // Frame size in 16-bit words at 44.1 kHz by frmsizecod (the odd codes carry the extra word).
-const int16_t kWords44k[38] = {69,  70,  87,  88,  104, 105, 121, 122, 139,  140,  174,  175,  208,
-                               209, 243, 244, 278, 279, 348, 349, 417, 418,  487,  488,  557,  558,
+const int16_t kWords44k[38] = {69,  70,  87,  88,  104, 105, 121,  122,  139,  140,  174,  175, 208,
+                               209, 243, 244, 278, 279, 348, 349,  417,  418,  487,  488,  557, 558,
                                696, 697, 835, 836, 975, 976, 1114, 1115, 1253, 1254, 1393, 1394};
 
 const float kSampleRates[3] = {48000.0f, 44100.0f, 32000.0f};
@@ -38,8 +38,7 @@ uint16_t wordAt(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 }  // namespace
 
-int16_t AC3FrameInfo::readBits(const uint8_t* data, int n)
-{
+int16_t AC3FrameInfo::readBits(const uint8_t* data, int n) {
     const int byte = bitPosition >> 3, bit = bitPosition & 7;
     assert(n >= 0 && n <= 16 && bit + n <= 16);
     const uint32_t window = uint32_t(data[byte]) << 8 | (bit + n > 8 ? data[byte + 1] : 0u);
@@ -47,8 +46,7 @@ int16_t AC3FrameInfo::readBits(const uint8_t* data, int n)
     return int16_t((window >> (16 - bit - n)) & ((1u << n) - 1));
 }
 
-int32_t AC3FrameInfo::findSync(const uint8_t* data, int32_t n)
-{
+int32_t AC3FrameInfo::findSync(const uint8_t* data, int32_t n) {
     if (!data) return -1;
     auto isSync = [](const uint8_t* p) { return (p[0] == 0x0B && p[1] == 0x77) || (p[0] == 0x77 && p[1] == 0x0B); };
     for (int32_t i = 0; i + 1 < n; ++i) {
@@ -59,8 +57,7 @@ int32_t AC3FrameInfo::findSync(const uint8_t* data, int32_t n)
     return -1;
 }
 
-int32_t AC3FrameInfo::parseSyncInfo(const uint8_t* data, int32_t size, uint8_t* swapped, const uint8_t** frame)
-{
+int32_t AC3FrameInfo::parseSyncInfo(const uint8_t* data, int32_t size, uint8_t* swapped, const uint8_t** frame) {
     if (!data || size < kSyncInfoBytes) return -1;
     const bool timeStamp = data[0] == 0x01 && data[1] == 0x10;
     const int32_t offset = timeStamp ? kTimeStampBytes : 0;
@@ -96,15 +93,13 @@ int32_t AC3FrameInfo::parseSyncInfo(const uint8_t* data, int32_t size, uint8_t* 
     return frameSize;
 }
 
-int32_t AC3FrameInfo::parseHeader(const uint8_t* data, int32_t size)
-{
+int32_t AC3FrameInfo::parseHeader(const uint8_t* data, int32_t size) {
     uint8_t swapped[kHeaderBytes];
     const uint8_t* frame = nullptr;
     return parseSyncInfo(data, size, swapped, &frame);
 }
 
-int32_t AC3FrameInfo::parse(const uint8_t* data, int32_t size)
-{
+int32_t AC3FrameInfo::parse(const uint8_t* data, int32_t size) {
     uint8_t swapped[kHeaderBytes];
     const uint8_t* frame = nullptr;
     if (parseSyncInfo(data, size, swapped, &frame) < 0) return -1;
@@ -118,8 +113,7 @@ int32_t AC3FrameInfo::parse(const uint8_t* data, int32_t size)
     return frameSize;
 }
 
-void AC3FrameInfo::parseBitStreamInfo(const uint8_t* f)
-{
+void AC3FrameInfo::parseBitStreamInfo(const uint8_t* f) {
     // bitPosition stands behind bsid. Optional fields start from 0, so nothing of an earlier frame shows.
     cmixlev = surmixlev = dsurmod = 0;
     dialnorm2 = 0;
@@ -171,8 +165,7 @@ void AC3FrameInfo::parseBitStreamInfo(const uint8_t* f)
     frameRate = 30.0f;
 }
 
-void AC3FrameInfo::parseTimeStamp(const uint8_t* header)
-{
+void AC3FrameInfo::parseTimeStamp(const uint8_t* header) {
     timecod1e = true;
     hours = int8_t(bcd(wordAt(header + 2) & 0x3F, 0x3));
     minutes = int8_t(bcd(wordAt(header + 4) & 0x7F, 0x7));
@@ -189,8 +182,7 @@ void AC3FrameInfo::parseTimeStamp(const uint8_t* header)
 
 int32_t AC3FrameInfo::channelCount() const { return kFullChannels[acmod & 7] + (lfeon ? 1 : 0); }
 
-double AC3FrameInfo::originTime() const
-{
+double AC3FrameInfo::originTime() const {
     const double base = hours * 3600.0 + minutes * 60.0 + seconds;
     const double framesTime = frameRate > 0 ? frames / double(frameRate) : 0.0;
     // A positive offset counts the samples from this frame's start to the time-code frame the header names.
@@ -198,24 +190,20 @@ double AC3FrameInfo::originTime() const
     return base + (frameRate > 0 ? (frames + fraction / 64.0) / frameRate : 0.0);
 }
 
-String& AC3FrameInfo::infoText(String& text) const
-{
+String& AC3FrameInfo::infoText(String& text) const {
     static const char* const kTypes[3] = {"SMPTE (0x01)", "Non-Intel (0x0B)", "Intel (0x77)"};
     static const char* const kRooms[4] = {"not indicated", "Large Room, X curve Monitor", "Small Room, flat Monitor",
                                           "reserved"};
     static const char* const kSurroundModes[4] = {"not indicated", "NOT Ossra Surround Encoded",
                                                   "Ossra Surround Encoded", "reserved"};
-    static const char* const kModes[8] = {"Ch1, Ch2",         "1/0 (C)",          "2/0 (L, R)",
-                                          "3/0 (L, C, R)",    "2/1 (L, R, S)",    "3/1 (L, C, R, S)",
-                                          "2/2 (L, R, SL, SR)", "3/2 (L, C, R, SL, SR)"};
-    static const char* const kServices[8] = {"Main Audio Service: Complete Main",
-                                             "Main Audio Service: Music and Effects",
-                                             "Associated Service: Visually Impaired",
-                                             "Associated Service: Hearing Impaired",
-                                             "Associated Service: Dialogue",
-                                             "Associated Service: Commentary",
-                                             "Associated Service: Emergency",
-                                             "Associated Service: Voice Over"};
+    static const char* const kModes[8] = {
+        "Ch1, Ch2",      "1/0 (C)",          "2/0 (L, R)",         "3/0 (L, C, R)",
+        "2/1 (L, R, S)", "3/1 (L, C, R, S)", "2/2 (L, R, SL, SR)", "3/2 (L, C, R, SL, SR)"};
+    static const char* const kServices[8] = {
+        "Main Audio Service: Complete Main",     "Main Audio Service: Music and Effects",
+        "Associated Service: Visually Impaired", "Associated Service: Hearing Impaired",
+        "Associated Service: Dialogue",          "Associated Service: Commentary",
+        "Associated Service: Emergency",         "Associated Service: Voice Over"};
     static const char* const kCenterMix[4] = {"0.707 (-3dB)", "0.596 (-4.5dB)", "0.500 (-6dB)", "reserved"};
     static const char* const kSurroundMix[4] = {"0.707 (-3dB)", "0.500 (-6dB)", "0.0 (-oodB)", "reserved"};
 

@@ -57,9 +57,9 @@ public:
     int8_t hours = 0, minutes = 0, seconds = 0, frames = 0, fraction = 0;  // from the bit stream or the header
     int32_t sampleOffset = 0;  // samples word of the time-stamp header (0 without one)
     bool addbsie = false;
-    int8_t addbsil = 0;        // bytes of additional information: the 6-bit field + 1
-    float frameRate = 0;       // time-code frames per second: 30 unless a time-stamp header says otherwise
-    int32_t bitPosition = 0;   // read position of readBits, in bits
+    int8_t addbsil = 0;       // bytes of additional information: the 6-bit field + 1
+    float frameRate = 0;      // time-code frames per second: 30 unless a time-stamp header says otherwise
+    int32_t bitPosition = 0;  // read position of readBits, in bits
 
     // n <= 16 bits, most significant first, from bitPosition on; advances bitPosition. A read touches at most
     // two bytes (bitPosition % 8 + n <= 16), and the second only when the bits reach into it.

@@ -20,38 +20,32 @@ constexpr int64_t kSampleSizeBits = 16;
 constexpr int64_t kSampleFormat = 1;
 
 // The value under the key, owned by the caller; false when the list does not have the key.
-bool lookUp(IHostAttributeList* attributes, const char* key, AttributeValue& value)
-{
+bool lookUp(IHostAttributeList* attributes, const char* key, AttributeValue& value) {
     return attributes->get(key, &value) == ResultOk;
 }
 
-void store(IHostAttributeList* attributes, const char* key, const AttributeValue& value)
-{
+void store(IHostAttributeList* attributes, const char* key, const AttributeValue& value) {
     attributes->set(key, &value, 0);
 }
 
 }  // namespace
 
 AC3HandlerSettings::AC3HandlerSettings(IHostCreator* creator, AC3EncoderProcess* process)
-    : AudioCodecSettings(creator), process_(process)
-{
+    : AudioCodecSettings(creator), process_(process) {
     parameters().addToggleParameter(kWaveHeaderId, "AddWaveHeader", 0, 0);
     parameters().addListParameter(kSampleRateId, "SampleRate", kSampleRates, nullptr, 0);
 }
 
-AC3HandlerSettings::~AC3HandlerSettings()
-{
+AC3HandlerSettings::~AC3HandlerSettings() {
     if (encoderView_) encoderView_->dropReference();
     if (process_) process_->dropReference();
 }
 
-float AC3HandlerSettings::sampleRateOfIndex(int32_t index)
-{
+float AC3HandlerSettings::sampleRateOfIndex(int32_t index) {
     return index == k32kHz ? 32000.0f : index == k48kHz ? 48000.0f : 44100.0f;
 }
 
-tresult AC3HandlerSettings::storeSettings(IHostAttributeList* attributes)
-{
+tresult AC3HandlerSettings::storeSettings(IHostAttributeList* attributes) {
     if (!attributes) return ResultInvalidArgument;
     IHostByteStream* bank = newHostMemoryStream();
     if (!bank) return ResultFailed;
@@ -69,8 +63,7 @@ tresult AC3HandlerSettings::storeSettings(IHostAttributeList* attributes)
     return ResultOk;
 }
 
-tresult AC3HandlerSettings::restoreSettings(IHostAttributeList* attributes)
-{
+tresult AC3HandlerSettings::restoreSettings(IHostAttributeList* attributes) {
     if (!attributes) return ResultInvalidArgument;
     AttributeValue value;
     if (lookUp(attributes, "AC3EncoderPreset", value) && value.object() && process_) {
@@ -105,8 +98,7 @@ tresult AC3HandlerSettings::restoreSettings(IHostAttributeList* attributes)
     return ResultOk;
 }
 
-tresult AC3HandlerSettings::parameterChanged(IHostParameter* parameter, int32_t id)
-{
+tresult AC3HandlerSettings::parameterChanged(IHostParameter* parameter, int32_t id) {
     if (id == kSampleRateId && process_) {
         if (IHostParameter* sampleRate = parameters().findById(kSampleRateId))
             process_->setRate(sampleRateOfIndex(sampleRate->getInt()));
@@ -114,8 +106,7 @@ tresult AC3HandlerSettings::parameterChanged(IHostParameter* parameter, int32_t 
     return AudioCodecSettings::parameterChanged(parameter, id);
 }
 
-tresult AC3HandlerSettings::buildView(const char* name, FUnknown* context, IPlugView** view)
-{
+tresult AC3HandlerSettings::buildView(const char* name, FUnknown* context, IPlugView** view) {
     if (!view || !process_ || !name || std::strcmp(name, "EncoderView") != 0)
         return AudioCodecSettings::buildView(name, context, view);
     if (!encoderView_) encoderView_ = process_->makeEditorView();

@@ -10,15 +10,14 @@ namespace {
 using plat::kEventClassControl;
 using plat::kEventClassWindow;
 
-constexpr uint32_t kOverlayAttributes = plat::Window::kStandardHandlerAttribute | plat::Window::kNoShadowAttribute |
-                                        plat::Window::kDoesNotCycleAttribute;
+constexpr uint32_t kOverlayAttributes =
+    plat::Window::kStandardHandlerAttribute | plat::Window::kNoShadowAttribute | plat::Window::kDoesNotCycleAttribute;
 
 plat::Rect paneFrame(const ERect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
-EditorOverlay::EditorOverlay(plat::Window* hostWindow, HyxEffect* effect) : effect_(effect)
-{
+EditorOverlay::EditorOverlay(plat::Window* hostWindow, HyxEffect* effect) : effect_(effect) {
     ERect rect{};
     if (!hostWindow || !effect_ || !editorRect(rect)) return;
 
@@ -59,8 +58,7 @@ EditorOverlay::EditorOverlay(plat::Window* hostWindow, HyxEffect* effect) : effe
     hostWindow_->contentView().addSubview(pane_);
 }
 
-EditorOverlay::~EditorOverlay()
-{
+EditorOverlay::~EditorOverlay() {
     if (pane_) {
         pane_->removeFromSuperview();
         pane_->removeHandler(paneHandler_);
@@ -77,15 +75,13 @@ EditorOverlay::~EditorOverlay()
     hostWindow_->release();
 }
 
-intptr_t EditorOverlay::call(int32_t opcode, int32_t index, intptr_t value, void* ptr)
-{
+intptr_t EditorOverlay::call(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
     if (!overlayWindow_) return 0;
     PluginPortSwitch portSwitch(portState_);
     return effect_->dispatch(opcode, index, value, ptr);
 }
 
-bool EditorOverlay::editorRect(ERect& rect)
-{
+bool EditorOverlay::editorRect(ERect& rect) {
     ERect* answered = nullptr;
     if (overlayWindow_)
         call(kHyxEditorGetRect, 0, 0, &answered);
@@ -96,8 +92,7 @@ bool EditorOverlay::editorRect(ERect& rect)
     return true;
 }
 
-void EditorOverlay::reposition()
-{
+void EditorOverlay::reposition() {
     ERect rect{};
     if (!overlayWindow_ || !pane_ || !editorRect(rect)) return;
     // The overlay is placed on its own: the group must not carry the host window along.
@@ -106,8 +101,7 @@ void EditorOverlay::reposition()
     if (group_) group_->changeAttributes(plat::WindowGroup::kMoveTogether, 0);
 }
 
-void EditorOverlay::draw(const plat::Rect& area)
-{
+void EditorOverlay::draw(const plat::Rect& area) {
     ERect rect{int16_t(area.top), int16_t(area.left), int16_t(area.bottom), int16_t(area.right)};
     call(kHyxEditorDraw, 0, 0, &rect);
 }
@@ -116,38 +110,32 @@ bool EditorOverlay::mouse(plat::Point where) { return call(kHyxEditorMouse, wher
 
 void EditorOverlay::idle() { call(kHyxEditorIdle); }
 
-int32_t EditorOverlay::handleEvent(plat::Event& event, void* data)
-{
+int32_t EditorOverlay::handleEvent(plat::Event& event, void* data) {
     auto* self = static_cast<EditorOverlay*>(data);
     if (event.type.eventClass == kEventClassControl) {  // the pane's bounds changed
         self->reposition();
         return plat::kEventNotHandled;
     }
     switch (event.type.kind) {
-    case plat::kWindowEventDrawContent:
-        self->draw(self->overlayWindow_->portBounds());
-        return plat::kEventHandled;
-    case plat::kWindowEventGetClickActivation:
-        self->overlayWindow_->activate(true);
-        event.clickActivation = plat::kActivateAndHandleClick;
-        return plat::kEventHandled;
-    case plat::kWindowEventShown:  // the host window's
-        self->reposition();
-        self->overlayWindow_->show();
-        return plat::kEventNotHandled;
-    case plat::kWindowEventBoundsChanged:
-        if ((event.boundsChange & plat::kBoundsChangeSizeChanged) && self->pane_) {
-            const plat::Rect frame = self->pane_->frame();
-            self->pane_->setFrame({frame.left, frame.top, frame.left + event.currentBounds.width(),
-                                   frame.top + event.currentBounds.height()});
-        }
-        return plat::kEventNotHandled;
-    case plat::kWindowEventHandleContentClick:
-        return self->mouse(event.mouse) ? plat::kEventHandled : plat::kEventNotHandled;
-    case plat::kWindowEventIdle:
-        self->idle();
-        return plat::kEventHandled;
-    default:
-        return plat::kEventNotHandled;
+        case plat::kWindowEventDrawContent: self->draw(self->overlayWindow_->portBounds()); return plat::kEventHandled;
+        case plat::kWindowEventGetClickActivation:
+            self->overlayWindow_->activate(true);
+            event.clickActivation = plat::kActivateAndHandleClick;
+            return plat::kEventHandled;
+        case plat::kWindowEventShown:  // the host window's
+            self->reposition();
+            self->overlayWindow_->show();
+            return plat::kEventNotHandled;
+        case plat::kWindowEventBoundsChanged:
+            if ((event.boundsChange & plat::kBoundsChangeSizeChanged) && self->pane_) {
+                const plat::Rect frame = self->pane_->frame();
+                self->pane_->setFrame({frame.left, frame.top, frame.left + event.currentBounds.width(),
+                                       frame.top + event.currentBounds.height()});
+            }
+            return plat::kEventNotHandled;
+        case plat::kWindowEventHandleContentClick:
+            return self->mouse(event.mouse) ? plat::kEventHandled : plat::kEventNotHandled;
+        case plat::kWindowEventIdle: self->idle(); return plat::kEventHandled;
+        default: return plat::kEventNotHandled;
     }
 }

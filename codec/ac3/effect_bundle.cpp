@@ -21,8 +21,7 @@ EffectBundle::EffectBundle(const char* name) { Korvandel::copyTerminated(name_, 
 
 EffectBundle::~EffectBundle() { unload(); }
 
-bool EffectBundle::load()
-{
+bool EffectBundle::load() {
     if (bundle_) return false;
     auto* module = static_cast<plat::Bundle*>(Korvandel::moduleBundle);
     if (!module) return false;
@@ -38,8 +37,7 @@ bool EffectBundle::load()
     return true;
 }
 
-void EffectBundle::unload()
-{
+void EffectBundle::unload() {
     if (!bundle_) return;
     bundle_->unloadExecutable();
     // Closed with the executable: a map left open would keep answering lookups for a plug-in that is gone.
@@ -49,16 +47,14 @@ void EffectBundle::unload()
     bundle_ = nullptr;
 }
 
-HyxPluginEntry EffectBundle::findEntry() const
-{
+HyxPluginEntry EffectBundle::findEntry() const {
     if (!bundle_) return nullptr;
     void* entry = bundle_->functionPointer("HYXPluginMain");
     if (!entry) entry = bundle_->functionPointer("main_macho");
     return reinterpret_cast<HyxPluginEntry>(entry);
 }
 
-AEffect* EffectBundle::openEffect(HyxHostCallback callback, intptr_t hostWord)
-{
+AEffect* EffectBundle::openEffect(HyxHostCallback callback, intptr_t hostWord) {
     if (useCount_ == 0 && !load()) return nullptr;
     const HyxPluginEntry entry = findEntry();
     AEffect* effect = entry ? pluginCall([&] { return entry(callback); }) : nullptr;
@@ -74,8 +70,7 @@ AEffect* EffectBundle::openEffect(HyxHostCallback callback, intptr_t hostWord)
     return effect;
 }
 
-void EffectBundle::closeEffect(AEffect* effect)
-{
+void EffectBundle::closeEffect(AEffect* effect) {
     if (!effect) return;
     pluginCall([&] { return effect->dispatcher(effect, kHyxClose, 0, 0, nullptr, 0.0f); });
     if (--useCount_ <= 0) {

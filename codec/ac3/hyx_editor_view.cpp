@@ -5,8 +5,7 @@
 
 using namespace Korvandel;
 
-HyxEditorView::HyxEditorView() : effect_(acquireSharedEncoder())
-{
+HyxEditorView::HyxEditorView() : effect_(acquireSharedEncoder()) {
     ERect* rect = nullptr;
     if (effect_) effect_->dispatch(kHyxEditorGetRect, 0, 0, &rect);
     if (rect) {
@@ -15,8 +14,7 @@ HyxEditorView::HyxEditorView() : effect_(acquireSharedEncoder())
     }
 }
 
-HyxEditorView::~HyxEditorView()
-{
+HyxEditorView::~HyxEditorView() {
     if (overlay_ && overlay_->window())
         overlay_->call(kHyxEditorClose);
     else if (effect_)
@@ -25,8 +23,7 @@ HyxEditorView::~HyxEditorView()
     if (effect_) releaseSharedEncoder();
 }
 
-tresult HyxEditorView::attachToWindow(void* window)
-{
+tresult HyxEditorView::attachToWindow(void* window) {
     if (!attached_ && window) {
         overlay_ = new EditorOverlay(static_cast<plat::Window*>(window), effect_);
         if (plat::Window* editorWindow = overlay_->window()) overlay_->call(kHyxEditorOpen, 0, 0, editorWindow);
@@ -35,8 +32,7 @@ tresult HyxEditorView::attachToWindow(void* window)
     return CPluginView::attachToWindow(window);
 }
 
-tresult HyxEditorView::setViewRect(const ViewRect* rect)
-{
+tresult HyxEditorView::setViewRect(const ViewRect* rect) {
     const tresult result = CPluginView::setViewRect(rect);
     if (rect && overlay_) overlay_->reposition();
     return result;

@@ -14,8 +14,7 @@ constexpr int32_t kTimeCode30 = 3;
 
 }  // namespace
 
-SpeakerArrangement newSpeakerArrangement(int32_t channels, bool oldStyle)
-{
+SpeakerArrangement newSpeakerArrangement(int32_t channels, bool oldStyle) {
     if (channels < 0) channels = 0;
     SpeakerArrangement arrangement(
         static_cast<HyxSpeakerArrangement*>(std::calloc(1, hyxSpeakerArrangementBytes(channels))));
@@ -25,20 +24,18 @@ SpeakerArrangement newSpeakerArrangement(int32_t channels, bool oldStyle)
     // The block holds exactly `channels` entries, so they are reached from its start, not through the
     // record's fixed-size array.
     auto* speakers = reinterpret_cast<HyxSpeakerEntry*>(reinterpret_cast<uint8_t*>(arrangement.get()) +
-                                                     offsetof(HyxSpeakerArrangement, speakers));
+                                                        offsetof(HyxSpeakerArrangement, speakers));
     for (int32_t i = 0; i < channels; ++i) speakers[i].type = oldStyle ? int32_t(1u << (i & 31)) : i;
     return arrangement;
 }
 
-HyxEffect::HyxEffect(EffectBundle& bundle) : bundle_(&bundle)
-{
+HyxEffect::HyxEffect(EffectBundle& bundle) : bundle_(&bundle) {
     timeInfo_.sampleRate = kTimeInfoSampleRate;
     timeInfo_.timeCodeRate = kTimeCode30;
     timeInfo_.flags = kHyxTimeCodeValid;
 }
 
-HyxEffect* HyxEffect::create(EffectBundle& bundle)
-{
+HyxEffect* HyxEffect::create(EffectBundle& bundle) {
     auto* instance = new HyxEffect(bundle);
     instance->effect_ = bundle.openEffect(&hostCallback, reinterpret_cast<intptr_t>(instance));
     if (!instance->effect_) {
@@ -48,16 +45,13 @@ HyxEffect* HyxEffect::create(EffectBundle& bundle)
     return instance;
 }
 
-HyxEffect::~HyxEffect()
-{
+HyxEffect::~HyxEffect() {
     if (effect_) bundle_->closeEffect(effect_);
 }
 
 intptr_t HyxEffect::hostRequest(int32_t, int32_t, intptr_t, void*, float) { return 0; }
 
-intptr_t HyxEffect::hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                 float opt)
-{
+intptr_t HyxEffect::hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     // Asked during the entry call too, before any record is known.
     if (opcode == kHyxHostVersion) return kHostInterfaceVersion;
     auto* instance = effect ? reinterpret_cast<HyxEffect*>(effect->hostReserved) : nullptr;
@@ -66,20 +60,17 @@ intptr_t HyxEffect::hostCallback(AEffect* effect, int32_t opcode, int32_t index,
     return instance->hostRequest(opcode, index, value, ptr, opt);
 }
 
-intptr_t HyxEffect::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
-{
+intptr_t HyxEffect::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     AEffect* e = effect_;
     return pluginCall([&] { return e->dispatcher(e, opcode, index, value, ptr, opt); });
 }
 
-void HyxEffect::setParameter(int32_t index, float value)
-{
+void HyxEffect::setParameter(int32_t index, float value) {
     AEffect* e = effect_;
     pluginCall([&] { e->setParameter(e, index, value); });
 }
 
-intptr_t HyxEffect::setSampleRate(float rate)
-{
+intptr_t HyxEffect::setSampleRate(float rate) {
     timeInfo_.sampleRate = rate;
     return dispatch(kHyxSetSampleRate, 0, 0, nullptr, rate);
 }
@@ -90,8 +81,7 @@ intptr_t HyxEffect::suspend() { return dispatch(kHyxSuspendResume, 0, 0); }
 
 intptr_t HyxEffect::resume() { return dispatch(kHyxSuspendResume, 0, 1); }
 
-bool HyxEffect::getChunk(HyxPreset& preset)
-{
+bool HyxEffect::getChunk(HyxPreset& preset) {
     if (!(effect_->flags & kHyxFlagProgramChunks)) return false;
     void* data = nullptr;
     const intptr_t length = dispatch(kHyxGetChunk, 0, 0, &data);
@@ -99,8 +89,7 @@ bool HyxEffect::getChunk(HyxPreset& preset)
     return preset.assign(data, int32_t(length));  // the bytes stay the plug-in's: copied at once
 }
 
-bool HyxEffect::setChunk(const HyxPreset& preset)
-{
+bool HyxEffect::setChunk(const HyxPreset& preset) {
     if (!(effect_->flags & kHyxFlagProgramChunks) || preset.size() <= 0) return false;
     dispatch(kHyxSetChunk, 0, preset.size(), const_cast<uint8_t*>(preset.data()));
     return true;
@@ -108,26 +97,22 @@ bool HyxEffect::setChunk(const HyxPreset& preset)
 
 bool HyxEffect::processVariableIo(HyxVariableIo* io) { return dispatch(kHyxProcessVariableIo, 0, 0, io) > 0; }
 
-bool HyxEffect::setSpeakerArrangement(HyxSpeakerArrangement* input, HyxSpeakerArrangement* output)
-{
+bool HyxEffect::setSpeakerArrangement(HyxSpeakerArrangement* input, HyxSpeakerArrangement* output) {
     return dispatch(kHyxSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(input), output) != 0;
 }
 
-intptr_t HyxEffect::vendorSpecific(int32_t index, intptr_t value, float opt)
-{
+intptr_t HyxEffect::vendorSpecific(int32_t index, intptr_t value, float opt) {
     return dispatch(kHyxVendorSpecific, index, value, nullptr, opt);
 }
 
-int32_t HyxEffect::getHyxVersion()
-{
+int32_t HyxEffect::getHyxVersion() {
     const intptr_t version = dispatch(kHyxGetVersion);
     if (version == 0) return 1000;
     if (version == 2) return 2000;
     return int32_t(version);
 }
 
-void HyxEffect::setTimeCodeRate(double fps, int32_t drop)
-{
+void HyxEffect::setTimeCodeRate(double fps, int32_t drop) {
     struct Rate {
         double fps;
         int32_t code, dropCode;
@@ -145,8 +130,7 @@ void HyxEffect::setTimeCodeRate(double fps, int32_t drop)
     timeInfo_.timeCodeRate = match ? code(*match) : 0;
 }
 
-HyxEffect* acquireSharedEncoder()
-{
+HyxEffect* acquireSharedEncoder() {
     if (gSharedEncoder) {
         ++gSharedEncoder->users;
         return gSharedEncoder;
@@ -155,8 +139,7 @@ HyxEffect* acquireSharedEncoder()
     return gSharedEncoder;
 }
 
-void releaseSharedEncoder()
-{
+void releaseSharedEncoder() {
     if (!gSharedEncoder) return;
     if (--gSharedEncoder->users > 0) return;
     delete gSharedEncoder;

@@ -41,8 +41,7 @@ public:
     virtual intptr_t hostRequest(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
     // The host callback handed to every entry function.
-    static intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                 float opt);
+    static intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0);
     void setParameter(int32_t index, float value);

@@ -13,13 +13,11 @@ public:
     int32_t size() const { return int32_t(bytes_.size()); }
 
     // n bytes, zero-filled; a negative n counts as 0.
-    bool setSize(int32_t n)
-    {
+    bool setSize(int32_t n) {
         bytes_.assign(size_t(n > 0 ? n : 0), 0);
         return true;
     }
-    bool assign(const void* source, int32_t n)
-    {
+    bool assign(const void* source, int32_t n) {
         setSize(n);
         if (n > 0 && source) std::memcpy(bytes_.data(), source, size_t(n));
         return true;

@@ -6,16 +6,14 @@ namespace iec61937 {
 
 namespace {
 
-void putWord(uint8_t* p, uint16_t word)
-{
+void putWord(uint8_t* p, uint16_t word) {
     p[0] = uint8_t(word);
     p[1] = uint8_t(word >> 8);
 }
 
 }  // namespace
 
-bool packBurst(const uint8_t* frame, int32_t frameBytes, bool swapped, uint16_t info, uint8_t* burst)
-{
+bool packBurst(const uint8_t* frame, int32_t frameBytes, bool swapped, uint16_t info, uint8_t* burst) {
     if (!frame || frameBytes <= 0 || frameBytes > kPayloadBytes || frameBytes % 2) return false;
     putWord(burst, kSyncA);
     putWord(burst + 2, kSyncB);

@@ -6,8 +6,7 @@
 #include <type_traits>
 
 template <class Call>
-auto pluginCall(Call&& call) noexcept -> decltype(call())
-{
+auto pluginCall(Call&& call) noexcept -> decltype(call()) {
     using Answer = decltype(call());
     try {
         if constexpr (std::is_void_v<Answer>) {
@@ -15,7 +14,6 @@ auto pluginCall(Call&& call) noexcept -> decltype(call())
         } else {
             return call();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     if constexpr (!std::is_void_v<Answer>) return Answer{};
 }

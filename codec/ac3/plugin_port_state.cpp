@@ -2,8 +2,7 @@
 
 #include "platform/window.h"
 
-PluginPortSwitch::PluginPortSwitch(PluginPortState& state) : state_(state), previousPort_(plat::currentPort())
-{
+PluginPortSwitch::PluginPortSwitch(PluginPortState& state) : state_(state), previousPort_(plat::currentPort()) {
     if (state_.resFile > 0) {
         previousResFile_ = plat::currentResourceFile();
         plat::useResourceFile(state_.resFile);
@@ -13,8 +12,7 @@ PluginPortSwitch::PluginPortSwitch(PluginPortState& state) : state_(state), prev
     if (state_.saved) port.state() = state_.drawing;
 }
 
-PluginPortSwitch::~PluginPortSwitch()
-{
+PluginPortSwitch::~PluginPortSwitch() {
     state_.saved = 1;
     state_.drawing = state_.window->port().state();
     plat::setCurrentPort(previousPort_);

@@ -10,15 +10,13 @@ WaveFile::WaveFile(IHostByteStream* stream) { setStream(stream); }
 
 WaveFile::~WaveFile() { setStream(nullptr); }
 
-void WaveFile::setStream(IHostByteStream* stream)
-{
+void WaveFile::setStream(IHostByteStream* stream) {
     if (stream) stream->addReference();
     if (stream_) stream_->dropReference();
     stream_ = stream;
 }
 
-void WaveFile::setFormat(int channels, uint32_t sampleRate, int bits)
-{
+void WaveFile::setFormat(int channels, uint32_t sampleRate, int bits) {
     format_.channels = uint16_t(channels);
     format_.sampleRate = sampleRate;
     format_.bitsPerSample = uint16_t(bits);
@@ -29,8 +27,7 @@ void WaveFile::setFormat(int channels, uint32_t sampleRate, int bits)
     format_.channelMask = channels >= 32 ? 0xFFFFFFFFu : (1u << channels) - 1;
 }
 
-bool WaveFile::writeHeader()
-{
+bool WaveFile::writeHeader() {
     if (!stream_) return false;
     IBStreamer out(stream_);
     out.setByteOrder(FStreamer::LittleEndian);
@@ -71,8 +68,7 @@ bool WaveFile::writeHeader()
     return ok;
 }
 
-bool WaveFile::rewriteHeader()
-{
+bool WaveFile::rewriteHeader() {
     if (!stream_) return false;
     IBStreamer out(stream_);
     const int64_t position = out.tell();

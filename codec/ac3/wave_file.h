@@ -23,7 +23,7 @@ public:
     };
 
     static constexpr uint16_t kFormatExtensible = 0xFFFE;
-    static constexpr int32_t kHeaderBytes = 44;          // one or two channels
+    static constexpr int32_t kHeaderBytes = 44;            // one or two channels
     static constexpr int32_t kExtensibleHeaderBytes = 68;  // more than two
 
     explicit WaveFile(Korvandel::IHostByteStream* stream);  // one reference held on the stream

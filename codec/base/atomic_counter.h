@@ -17,8 +17,7 @@ inline int32_t atomicDecrement(int32_t* value) { return std::atomic_ref<int32_t>
 inline int32_t atomicAdd(int32_t* value, int32_t amount) { return std::atomic_ref<int32_t>(*value).fetch_add(amount); }
 
 // True when the value equalled `expected` and was replaced by `desired`.
-inline bool atomicCompareAndSwap(int32_t* value, int32_t expected, int32_t desired)
-{
+inline bool atomicCompareAndSwap(int32_t* value, int32_t expected, int32_t desired) {
     return std::atomic_ref<int32_t>(*value).compare_exchange_strong(expected, desired);
 }
 

@@ -4,8 +4,7 @@
 
 namespace Korvandel {
 
-AttributeValue& AttributeValue::operator=(const AttributeValue& other)
-{
+AttributeValue& AttributeValue::operator=(const AttributeValue& other) {
     if (&other != this) {
         // Copy first: `other` may be owned by a value that this one's disposal releases.
         AttributeValue copy(other);
@@ -18,40 +17,35 @@ AttributeValue& AttributeValue::operator=(const AttributeValue& other)
     return *this;
 }
 
-AttributeValue AttributeValue::ofInteger(int64_t value)
-{
+AttributeValue AttributeValue::ofInteger(int64_t value) {
     AttributeValue v;
     v.flags_ = Integer;
     v.value_.integer = value;
     return v;
 }
 
-AttributeValue AttributeValue::ofFloat(double value)
-{
+AttributeValue AttributeValue::ofFloat(double value) {
     AttributeValue v;
     v.flags_ = Float;
     v.value_.real = value;
     return v;
 }
 
-AttributeValue AttributeValue::ofText(const char* text)
-{
+AttributeValue AttributeValue::ofText(const char* text) {
     AttributeValue v;
     v.flags_ = Text;
     v.value_.text = const_cast<char*>(text);  // not owned: never written or freed through this value
     return v;
 }
 
-AttributeValue AttributeValue::ofObject(FUnknown* object)
-{
+AttributeValue AttributeValue::ofObject(FUnknown* object) {
     AttributeValue v;
     v.flags_ = Object;
     v.value_.object = object;
     return v;
 }
 
-void AttributeValue::copyFrom(const AttributeValue& other)
-{
+void AttributeValue::copyFrom(const AttributeValue& other) {
     flags_ = other.flags_;
     value_ = other.value_;
     if (isText() && value_.text) {
@@ -66,8 +60,7 @@ void AttributeValue::copyFrom(const AttributeValue& other)
     }
 }
 
-void AttributeValue::dispose()
-{
+void AttributeValue::dispose() {
     if (isOwned()) {
         if (isText())
             delete[] value_.text;

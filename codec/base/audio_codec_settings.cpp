@@ -7,8 +7,7 @@
 
 namespace Korvandel {
 
-AudioCodecSettings::AudioCodecSettings(IHostCreator* creator) : creator_(creator)
-{
+AudioCodecSettings::AudioCodecSettings(IHostCreator* creator) : creator_(creator) {
     if (creator_) {
         creator_->addReference();
         void* made = nullptr;
@@ -20,15 +19,13 @@ AudioCodecSettings::AudioCodecSettings(IHostCreator* creator) : creator_(creator
     if (skinBuilder_) skinBuilder_->loadDescription(moduleBundle, "skin.xml");
 }
 
-AudioCodecSettings::~AudioCodecSettings()
-{
+AudioCodecSettings::~AudioCodecSettings() {
     if (creator_) creator_->dropReference();
     if (skinBuilder_) skinBuilder_->dropReference();
     delete parameters_;
 }
 
-tresult AudioCodecSettings::findInterface(const TUID& iid, void** obj)
-{
+tresult AudioCodecSettings::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioCodecSettings)) return handOut<IAudioCodecSettings>(this, obj);
     if (sameId(iid, iid::IPlugController)) return handOut<IPlugController>(this, obj);
     if (sameId(iid, iid::IPlugController2)) return handOut<IPlugController2>(this, obj);
@@ -40,8 +37,7 @@ tresult AudioCodecSettings::storeSettings(IHostAttributeList*) { return ResultOk
 
 tresult AudioCodecSettings::restoreSettings(IHostAttributeList*) { return ResultOk; }
 
-tresult AudioCodecSettings::parameterByName(const char* name, IHostParameter** parameter)
-{
+tresult AudioCodecSettings::parameterByName(const char* name, IHostParameter** parameter) {
     if (!parameter) return ResultInvalidArgument;
     *parameter = parameters_->findByName(name);
     return *parameter ? ResultOk : ResultFalse;
@@ -49,8 +45,7 @@ tresult AudioCodecSettings::parameterByName(const char* name, IHostParameter** p
 
 tresult AudioCodecSettings::parameterChanged(IHostParameter*, int32_t) { return ResultOk; }
 
-tresult AudioCodecSettings::buildView(const char* name, FUnknown*, IPlugView** view)
-{
+tresult AudioCodecSettings::buildView(const char* name, FUnknown*, IPlugView** view) {
     if (!view) return ResultInvalidArgument;
     *view = nullptr;
     if (!skinBuilder_ || !name || std::strcmp(name, "Settings") != 0) return ResultFalse;
@@ -60,8 +55,7 @@ tresult AudioCodecSettings::buildView(const char* name, FUnknown*, IPlugView** v
     return ResultOk;
 }
 
-char* AudioCodecSettings::parameterText(int32_t id, char* buffer, int32_t size)
-{
+char* AudioCodecSettings::parameterText(int32_t id, char* buffer, int32_t size) {
     if (!buffer || size < 1) return buffer;
     buffer[0] = '\0';
     if (IHostParameter* p = parameters_->findById(id)) {
@@ -72,19 +66,16 @@ char* AudioCodecSettings::parameterText(int32_t id, char* buffer, int32_t size)
     return buffer;
 }
 
-void AudioCodecSettings::setParameterText(int32_t id, const char* text)
-{
+void AudioCodecSettings::setParameterText(int32_t id, const char* text) {
     if (!text) return;
     if (IHostParameter* p = parameters_->findById(id)) p->setString(text, 0);
 }
 
-bool AudioCodecSettings::requestSkin()
-{
+bool AudioCodecSettings::requestSkin() {
     return skinBuilder_ && skinBuilder_->hasDescription(kDescriptionName, controller()) == ResultOk;
 }
 
-IHostByteStream* AudioCodecSettings::newHostMemoryStream()
-{
+IHostByteStream* AudioCodecSettings::newHostMemoryStream() {
     if (!creator_) return nullptr;
     void* made = nullptr;
     creator_->createObject(cid::HostMemoryStream, &made);

@@ -4,30 +4,25 @@
 
 namespace Korvandel {
 
-AudioDecoder::AudioDecoder(FUnknown* hostObject) : hostObject_(hostObject)
-{
+AudioDecoder::AudioDecoder(FUnknown* hostObject) : hostObject_(hostObject) {
     if (hostObject_) hostObject_->addReference();
 }
 
-AudioDecoder::~AudioDecoder()
-{
+AudioDecoder::~AudioDecoder() {
     if (hostObject_) hostObject_->dropReference();
 }
 
-tresult AudioDecoder::findInterface(const TUID& iid, void** obj)
-{
+tresult AudioDecoder::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioDecoder)) return handOut<IAudioDecoder>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult AudioDecoder::openInput(IHostByteStream* stream, IHostAttributeList*)
-{
+tresult AudioDecoder::openInput(IHostByteStream* stream, IHostAttributeList*) {
     stream_ = stream;
     return ResultOk;
 }
 
-tresult AudioDecoder::closeInput()
-{
+tresult AudioDecoder::closeInput() {
     stream_ = nullptr;
     return ResultOk;
 }

@@ -4,32 +4,27 @@
 
 namespace Korvandel {
 
-AudioEncoder::AudioEncoder(IHostCreator* creator) : creator_(creator)
-{
+AudioEncoder::AudioEncoder(IHostCreator* creator) : creator_(creator) {
     if (creator_) creator_->addReference();
 }
 
-AudioEncoder::~AudioEncoder()
-{
+AudioEncoder::~AudioEncoder() {
     if (creator_) creator_->dropReference();
 }
 
-tresult AudioEncoder::findInterface(const TUID& iid, void** obj)
-{
+tresult AudioEncoder::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioEncoder)) return handOut<IAudioEncoder>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult AudioEncoder::openOutput(IHostByteStream* stream, IHostAttributeList*)
-{
+tresult AudioEncoder::openOutput(IHostByteStream* stream, IHostAttributeList*) {
     stream_ = stream;
     return ResultOk;
 }
 
 int32_t AudioEncoder::writeSamples(const int16_t*, int32_t) { return -1; }
 
-tresult AudioEncoder::closeOutput()
-{
+tresult AudioEncoder::closeOutput() {
     stream_ = nullptr;
     return ResultOk;
 }

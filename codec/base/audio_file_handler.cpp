@@ -8,15 +8,13 @@ AudioFileHandler::AudioFileHandler(const FileTypeInfo& info, int32_t flags) : in
 
 AudioFileHandler::~AudioFileHandler() { releaseCreator(); }
 
-tresult AudioFileHandler::findInterface(const TUID& iid, void** obj)
-{
+tresult AudioFileHandler::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioFileHandler)) return handOut<IAudioFileHandler>(this, obj);
     if (sameId(iid, iid::IPluginBase)) return handOut<IPluginBase>(this, obj);
     return FObject::findInterface(iid, obj);
 }
 
-tresult AudioFileHandler::attachHost(FUnknown* context)
-{
+tresult AudioFileHandler::attachHost(FUnknown* context) {
     if (!context) return ResultInvalidArgument;
     void* found = nullptr;
     context->findInterface(iid::IHostCreator, &found);
@@ -26,19 +24,16 @@ tresult AudioFileHandler::attachHost(FUnknown* context)
     return ResultOk;
 }
 
-tresult AudioFileHandler::detachHost()
-{
+tresult AudioFileHandler::detachHost() {
     releaseCreator();
     return ResultOk;
 }
 
-void AudioFileHandler::fileTypeInfo(FileTypeInfo* info)
-{
+void AudioFileHandler::fileTypeInfo(FileTypeInfo* info) {
     if (info) *info = info_;
 }
 
-void AudioFileHandler::releaseCreator()
-{
+void AudioFileHandler::releaseCreator() {
     if (creator_) creator_->dropReference();
     creator_ = nullptr;
 }

@@ -19,9 +19,9 @@ class IAudioCodecSettings;
 
 // The file-type record, 76 bytes.
 struct FileTypeInfo {
-    int32_t reserved;       // 0
-    char extension[8];      // zero-terminated
-    char description[64];   // zero-terminated
+    int32_t reserved;      // 0
+    char extension[8];     // zero-terminated
+    char description[64];  // zero-terminated
 };
 static_assert(sizeof(FileTypeInfo) == 76);
 static_assert(offsetof(FileTypeInfo, extension) == 4 && offsetof(FileTypeInfo, description) == 12);

@@ -13,10 +13,10 @@ public:
     static constexpr uint32_t kDefaultGrowStep = 4096;
 
     ByteBuffer() = default;
-    explicit ByteBuffer(uint32_t size);             // contents undefined; size 0 when allocation fails
+    explicit ByteBuffer(uint32_t size);  // contents undefined; size 0 when allocation fails
     ByteBuffer(uint32_t size, uint8_t fill);
     ByteBuffer(const void* bytes, uint32_t size);
-    ByteBuffer(const ByteBuffer& other);            // also takes the other's grow step
+    ByteBuffer(const ByteBuffer& other);  // also takes the other's grow step
     ByteBuffer& operator=(const ByteBuffer& other);
     ByteBuffer& operator=(ByteBuffer&& other) noexcept;  // takes data, size and fill; the other is left empty
     ~ByteBuffer();
@@ -38,18 +38,18 @@ public:
 
     // Appends at the fill mark. 1, or 0 for a null pointer or when memory runs out.
     int32_t put(const void* bytes, uint32_t length);
-    int32_t put(const char* text);       // the characters without the terminator
-    int32_t put(const String& text);     // the characters with the terminator (a null text: one 0 byte)
-    int32_t put(uint8_t byte);           // 0 when the buffer cannot grow
+    int32_t put(const char* text);    // the characters without the terminator
+    int32_t put(const String& text);  // the characters with the terminator (a null text: one 0 byte)
+    int32_t put(uint8_t byte);        // 0 when the buffer cannot grow
 
     // Moves the whole block up by count bytes (optionally zeroing the front) and raises the fill size; false
     // and nothing changes when the block cannot grow.
     bool insertFront(uint32_t count, bool zero);
-    int32_t prepend(const char* text);   // 0 for an empty text or when the block cannot grow
+    int32_t prepend(const char* text);  // 0 for an empty text or when the block cannot grow
     int32_t prepend(uint8_t byte);
 
-    void fill(uint8_t byte);             // every byte of the block
-    void fillTail(uint8_t byte);         // the bytes from the fill mark to the end of the block
+    void fill(uint8_t byte);      // every byte of the block
+    void fillTail(uint8_t byte);  // the bytes from the fill mark to the end of the block
     // Copies count bytes inside the block (overlap allowed), growing it to destination + count when needed.
     // 0 when count is 0, the source range passes the size or the block cannot grow.
     int32_t copyWithin(uint32_t source, uint32_t destination, uint32_t count);

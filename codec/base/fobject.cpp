@@ -5,8 +5,7 @@
 
 namespace Korvandel {
 
-tresult FObject::findInterface(const TUID& iid, void** obj)
-{
+tresult FObject::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, cid::FObject)) {
         *obj = this;
         return ResultOk;
@@ -20,8 +19,7 @@ tresult FObject::findInterface(const TUID& iid, void** obj)
 // other threads and could even read a deleted object.
 uint32_t FObject::addReference() { return static_cast<uint32_t>(atomicIncrement(&refCount_) + 1); }
 
-uint32_t FObject::dropReference()
-{
+uint32_t FObject::dropReference() {
     const int32_t before = atomicDecrement(&refCount_);
     if (before == 1) {
         delete this;

@@ -31,8 +31,8 @@ private:
 };
 
 // Inside a class derived from FObject and from interfaces: one count serves every interface part.
-#define KORVANDEL_FOBJECT_REFERENCES                                              \
-    uint32_t addReference() override { return ::Korvandel::FObject::addReference(); } \
+#define KORVANDEL_FOBJECT_REFERENCES                                                                                   \
+    uint32_t addReference() override { return ::Korvandel::FObject::addReference(); }                                  \
     uint32_t dropReference() override { return ::Korvandel::FObject::dropReference(); }
 
 }  // namespace Korvandel

@@ -43,8 +43,7 @@ protected:
 
 // Hands out one interface part of an object: one added reference for the caller.
 template <class Interface>
-tresult handOut(Interface* part, void** obj)
-{
+tresult handOut(Interface* part, void** obj) {
     part->addReference();
     *obj = part;
     return ResultOk;

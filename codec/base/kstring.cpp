@@ -15,38 +15,32 @@ namespace {
 
 bool gCaseSensitiveDefault = true;
 
-bool caseSensitive(CompareMode mode)
-{
+bool caseSensitive(CompareMode mode) {
     return mode == CompareCaseSensitive || (mode == CompareDefault && gCaseSensitiveDefault);
 }
 
-int32_t compareTexts(const char* a, const char* b, CompareMode mode)
-{
+int32_t compareTexts(const char* a, const char* b, CompareMode mode) {
     return caseSensitive(mode) ? std::strcmp(a, b) : strcasecmp(a, b);
 }
 
-int32_t compareBounded(const char* a, const char* b, size_t n, CompareMode mode)
-{
+int32_t compareBounded(const char* a, const char* b, size_t n, CompareMode mode) {
     return caseSensitive(mode) ? std::strncmp(a, b, n) : strncasecmp(a, b, n);
 }
 
 // The length of a text argument with its count: never past its terminator.
-size_t textCount(const char* text, int32_t count)
-{
+size_t textCount(const char* text, int32_t count) {
     if (!text) return 0;
     return count < 0 ? std::strlen(text) : strnlen(text, size_t(count));
 }
 
-bool isClass(char c, bool lettersOnly)
-{
+bool isClass(char c, bool lettersOnly) {
     const auto u = static_cast<unsigned char>(c);
     return lettersOnly ? std::isalpha(u) : std::isalnum(u);
 }
 
 }  // namespace
 
-void copyTerminated(char* buffer, size_t capacity, const char* text)
-{
+void copyTerminated(char* buffer, size_t capacity, const char* text) {
     if (!buffer || capacity == 0) return;
     const size_t n = text ? strnlen(text, capacity - 1) : 0;
     if (n) std::memcpy(buffer, text, n);
@@ -55,15 +49,13 @@ void copyTerminated(char* buffer, size_t capacity, const char* text)
 
 // ---- slices
 
-int32_t StringSlice::compare(const char* text, CompareMode mode) const
-{
+int32_t StringSlice::compare(const char* text, CompareMode mode) const {
     return compareBounded(start, text ? text : "", size_t(length), mode);
 }
 
 int32_t StringSlice::compare(const String& text, CompareMode mode) const { return compare(text.text(), mode); }
 
-int32_t StringSlice::compare(const StringSlice& other, CompareMode mode) const
-{
+int32_t StringSlice::compare(const StringSlice& other, CompareMode mode) const {
     // Slices are not terminated where they end: compare the common part, then the lengths.
     const int32_t n = std::min(length, other.length);
     const int32_t c = compareBounded(start, other.start, size_t(n), mode);
@@ -79,8 +71,7 @@ String::String(const char* text, int32_t count) { assign(text, count); }
 String::String(const String& other) { assign(other); }
 String::String(const String& other, int32_t count) { assign(other, count); }
 
-String::String(const String& other, int32_t start, int32_t count)
-{
+String::String(const String& other, int32_t start, int32_t count) {
     const int32_t n = other.length();
     if (start < 0 || start >= n) return;
     if (count < 0 || count > n - start) count = n - start;
@@ -92,28 +83,24 @@ String::String(char c, int32_t count) { assign(c, count); }
 String::String(String&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
 String::~String() { std::free(text_); }
 
-String& String::operator=(const String& other)
-{
+String& String::operator=(const String& other) {
     assign(other);
     return *this;
 }
 
-String& String::operator=(String&& other) noexcept
-{
+String& String::operator=(String&& other) noexcept {
     swap(other);
     return *this;
 }
 
-String& String::operator=(const char* text)
-{
+String& String::operator=(const char* text) {
     assign(text);
     return *this;
 }
 
 int32_t String::length() const { return text_ ? int32_t(std::strlen(text_)) : 0; }
 
-bool String::setPieces(const char* a, size_t na, const char* b, size_t nb, const char* c, size_t nc)
-{
+bool String::setPieces(const char* a, size_t na, const char* b, size_t nb, const char* c, size_t nc) {
     const size_t total = na + nb + nc;
     if (total == 0) {
         std::free(text_);
@@ -131,36 +118,31 @@ bool String::setPieces(const char* a, size_t na, const char* b, size_t nb, const
     return true;
 }
 
-bool String::assign(const char* text, int32_t count)
-{
+bool String::assign(const char* text, int32_t count) {
     if (text && text == text_ && count < 0) return true;
     return setPieces(text, textCount(text, count), nullptr, 0, nullptr, 0);
 }
 
 bool String::assign(const String& other, int32_t count) { return assign(other.text_, count); }
 
-bool String::assign(char c, int32_t count)
-{
+bool String::assign(char c, int32_t count) {
     if (count <= 0) return setPieces(nullptr, 0, nullptr, 0, nullptr, 0);
     const std::string run(size_t(count), c);
     return setPieces(run.data(), run.size(), nullptr, 0, nullptr, 0);
 }
 
-void String::adopt(char* heapText)
-{
+void String::adopt(char* heapText) {
     if (heapText == text_) return;
     std::free(text_);
     text_ = heapText;
 }
 
-void String::adopt(String& other)
-{
+void String::adopt(String& other) {
     if (&other == this) return;
     adopt(other.take());
 }
 
-char* String::take()
-{
+char* String::take() {
     char* t = text_;
     text_ = nullptr;
     return t;
@@ -168,8 +150,7 @@ char* String::take()
 
 void String::swap(String& other) { std::swap(text_, other.text_); }
 
-bool String::format(const char* pattern, ...)
-{
+bool String::format(const char* pattern, ...) {
     char buffer[kFormatBufferBytes];
     va_list args;
     va_start(args, pattern);
@@ -179,8 +160,7 @@ bool String::format(const char* pattern, ...)
     return assign(buffer);
 }
 
-bool String::resize(int32_t newLength)
-{
+bool String::resize(int32_t newLength) {
     if (newLength < 0) return false;
     if (newLength == 0) {
         std::free(text_);
@@ -198,39 +178,36 @@ bool String::resize(int32_t newLength)
 
 // ---- editing
 
-bool String::append(const char* text, int32_t count)
-{
+bool String::append(const char* text, int32_t count) {
     if (text && text == text_) return true;
     return setPieces(text_, size_t(length()), text, textCount(text, count), nullptr, 0);
 }
 
 bool String::append(const String& other, int32_t count) { return append(other.text_, count); }
 
-bool String::append(char c, int32_t count)
-{
+bool String::append(char c, int32_t count) {
     if (count <= 0) return true;
     return insert(length(), c, count);
 }
 
-bool String::insert(int32_t position, const char* text, int32_t count)
-{
+bool String::insert(int32_t position, const char* text, int32_t count) {
     const int32_t n = length();
     const size_t added = textCount(text, count);
     if (position < 0 || position > n || added == 0) return false;
     return setPieces(this->text(), size_t(position), text, added, this->text() + position, size_t(n - position));
 }
 
-bool String::insert(int32_t position, const String& other, int32_t count) { return insert(position, other.text_, count); }
+bool String::insert(int32_t position, const String& other, int32_t count) {
+    return insert(position, other.text_, count);
+}
 
-bool String::insert(int32_t position, char c, int32_t count)
-{
+bool String::insert(int32_t position, char c, int32_t count) {
     if (count <= 0) return false;
     const std::string run(size_t(count), c);
     return insert(position, run.c_str(), count);
 }
 
-bool String::replace(int32_t position, int32_t count, const char* text, int32_t textCount_)
-{
+bool String::replace(int32_t position, int32_t count, const char* text, int32_t textCount_) {
     const int32_t n = length();
     if (position < 0 || position > n) return false;
     if (count < 0 || count > n - position) count = n - position;
@@ -239,27 +216,23 @@ bool String::replace(int32_t position, int32_t count, const char* text, int32_t 
                      size_t(n - tail));
 }
 
-bool String::replace(int32_t position, int32_t count, const String& other, int32_t otherCount)
-{
+bool String::replace(int32_t position, int32_t count, const String& other, int32_t otherCount) {
     return replace(position, count, other.text_, otherCount);
 }
 
-bool String::replace(int32_t position, int32_t count, char c, int32_t charCount)
-{
+bool String::replace(int32_t position, int32_t count, char c, int32_t charCount) {
     const std::string run(size_t(std::max(charCount, 0)), c);
     return replace(position, count, run.c_str(), int32_t(run.size()));
 }
 
-bool String::remove(int32_t position, int32_t count)
-{
+bool String::remove(int32_t position, int32_t count) {
     const int32_t n = length();
     if (count < 0 && position >= 0 && position <= n) count = n - position;
     if (position < 0 || count == 0 || position + count > n) return false;
     return replace(position, count, nullptr, 0);
 }
 
-int32_t String::replaceText(const char* oldText, const char* newText, bool all)
-{
+int32_t String::replaceText(const char* oldText, const char* newText, bool all) {
     const int32_t oldLength = int32_t(textCount(oldText, -1));
     const int32_t newLength = int32_t(textCount(newText, -1));
     int32_t position = find(oldText);
@@ -277,15 +250,13 @@ int32_t String::replaceText(const char* oldText, const char* newText, bool all)
     }
 }
 
-void String::replaceChar(char oldChar, char newChar)
-{
+void String::replaceChar(char oldChar, char newChar) {
     if (!text_ || oldChar == newChar) return;
     for (char* p = text_; *p; ++p)
         if (*p == oldChar) *p = newChar;
 }
 
-void String::removeChar(char c)
-{
+void String::removeChar(char c) {
     if (!text_ || c == 0) return;
     char* out = text_;
     for (const char* p = text_; *p; ++p)
@@ -293,20 +264,17 @@ void String::removeChar(char c)
     *out = 0;
 }
 
-void String::toLower()
-{
+void String::toLower() {
     for (char* p = text_; p && *p; ++p)
         if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
 }
 
-void String::toUpper()
-{
+void String::toUpper() {
     for (char* p = text_; p && *p; ++p)
         if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
 }
 
-void String::trimWhite()
-{
+void String::trimWhite() {
     int32_t end = length();
     while (end > 0 && std::isspace(static_cast<unsigned char>(text_[end - 1]))) --end;
     int32_t begin = 0;
@@ -314,16 +282,14 @@ void String::trimWhite()
     if (begin != 0 || end != length()) setPieces(text_ + begin, size_t(end - begin), nullptr, 0, nullptr, 0);
 }
 
-void String::trimLeadingWhite()
-{
+void String::trimLeadingWhite() {
     const int32_t n = length();
     int32_t begin = 0;
     while (begin < n && std::isspace(static_cast<unsigned char>(text_[begin]))) ++begin;
     if (begin) setPieces(text_ + begin, size_t(n - begin), nullptr, 0, nullptr, 0);
 }
 
-void String::trimToLetters(bool lettersOnly)
-{
+void String::trimToLetters(bool lettersOnly) {
     const int32_t n = length();
     int32_t begin = 0;
     while (begin < n && !isClass(text_[begin], lettersOnly)) ++begin;
@@ -334,8 +300,7 @@ void String::trimToLetters(bool lettersOnly)
 
 // ---- searching
 
-int32_t String::findFrom(const char* text, int32_t count, int32_t from, CompareMode mode) const
-{
+int32_t String::findFrom(const char* text, int32_t count, int32_t from, CompareMode mode) const {
     const int32_t n = length();
     const int32_t k = int32_t(textCount(text, count));
     if (k == 0) return -1;
@@ -346,13 +311,11 @@ int32_t String::findFrom(const char* text, int32_t count, int32_t from, CompareM
 
 int32_t String::find(const char* text, int32_t count, CompareMode mode) const { return findFrom(text, count, 0, mode); }
 
-int32_t String::find(const String& text, int32_t count, CompareMode mode) const
-{
+int32_t String::find(const String& text, int32_t count, CompareMode mode) const {
     return findFrom(text.text_, count, 0, mode);
 }
 
-int32_t String::findLast(const char* text, int32_t count, CompareMode mode) const
-{
+int32_t String::findLast(const char* text, int32_t count, CompareMode mode) const {
     const int32_t k = int32_t(textCount(text, count));
     if (k == 0) return -1;
     for (int32_t i = length() - k; i >= 0; --i)
@@ -360,20 +323,17 @@ int32_t String::findLast(const char* text, int32_t count, CompareMode mode) cons
     return -1;
 }
 
-int32_t String::findLast(const String& text, int32_t count, CompareMode mode) const
-{
+int32_t String::findLast(const String& text, int32_t count, CompareMode mode) const {
     return findLast(text.text_, count, mode);
 }
 
 namespace {
-bool sameChar(char a, char b, CompareMode mode)
-{
+bool sameChar(char a, char b, CompareMode mode) {
     return caseSensitive(mode) ? a == b : String::toUpperChar(a) == String::toUpperChar(b);
 }
 }  // namespace
 
-int32_t String::findChar(char c, CompareMode mode) const
-{
+int32_t String::findChar(char c, CompareMode mode) const {
     const char* t = text();
     for (int32_t i = 0;; ++i) {
         if (sameChar(t[i], c, mode)) return i;
@@ -381,8 +341,7 @@ int32_t String::findChar(char c, CompareMode mode) const
     }
 }
 
-int32_t String::findLastChar(char c, CompareMode mode) const
-{
+int32_t String::findLastChar(char c, CompareMode mode) const {
     const char* t = text();
     for (int32_t i = length(); i >= 0; --i)
         if (sameChar(t[i], c, mode)) return i;
@@ -391,8 +350,7 @@ int32_t String::findLastChar(char c, CompareMode mode) const
 
 // ---- comparison
 
-int32_t String::compare(const char* text, CompareMode mode) const
-{
+int32_t String::compare(const char* text, CompareMode mode) const {
     if (isEmpty()) return text && *text ? 1 : 0;
     if (!text) return -1;
     return compareTexts(text_, text, mode);
@@ -402,8 +360,7 @@ int32_t String::compare(const String& text, CompareMode mode) const { return com
 
 namespace {
 int32_t compareStartOf(const char* own, int32_t ownLength, const char* other, int32_t otherLength, int32_t count,
-                       CompareMode mode)
-{
+                       CompareMode mode) {
     if (count < 0) count = otherLength;
     const int32_t n = std::min({ownLength, otherLength, count});
     const int32_t c = compareBounded(own, other, size_t(n), mode);
@@ -412,20 +369,17 @@ int32_t compareStartOf(const char* own, int32_t ownLength, const char* other, in
 }
 }  // namespace
 
-int32_t String::compareStart(const String& other, int32_t count, CompareMode mode) const
-{
+int32_t String::compareStart(const String& other, int32_t count, CompareMode mode) const {
     return compareStartOf(text(), length(), other.text(), other.length(), count, mode);
 }
 
-int32_t String::compareStart(const char* text, int32_t count, CompareMode mode) const
-{
+int32_t String::compareStart(const char* text, int32_t count, CompareMode mode) const {
     if (!text_) return count == 0 ? 0 : 1;
     const char* other = text ? text : "";
     return compareStartOf(text_, length(), other, int32_t(std::strlen(other)), count, mode);
 }
 
-StringSlice String::slice(int32_t start, int32_t count) const
-{
+StringSlice String::slice(int32_t start, int32_t count) const {
     StringSlice s;
     s.owner = this;
     const int32_t n = length();
@@ -440,8 +394,7 @@ StringSlice String::slice(int32_t start, int32_t count) const
 
 int64_t String::toInt64() const { return text_ ? std::strtoll(text_, nullptr, 10) : 0; }
 
-bool String::firstNumber(int64_t& value) const
-{
+bool String::firstNumber(int64_t& value) const {
     value = 0;
     const char* t = text();
     while (*t && !std::isdigit(static_cast<unsigned char>(*t))) ++t;
@@ -450,8 +403,7 @@ bool String::firstNumber(int64_t& value) const
     return true;
 }
 
-int32_t String::copyOut(char* buffer, int32_t capacity, int32_t start, int32_t count) const
-{
+int32_t String::copyOut(char* buffer, int32_t capacity, int32_t start, int32_t count) const {
     const int32_t n = length();
     if (!buffer || start < 0 || start > n) return 0;
     if (count < 0) count = n - start;
@@ -463,29 +415,25 @@ int32_t String::copyOut(char* buffer, int32_t capacity, int32_t start, int32_t c
 
 void String::copyTo(char* buffer, int32_t capacity) const { copyTo(buffer, capacity, text_, -1); }
 
-void String::copyTo(char* buffer, int32_t capacity, const char* text, int32_t count)
-{
+void String::copyTo(char* buffer, int32_t capacity, const char* text, int32_t count) {
     if (!buffer || capacity <= 0) return;
     const size_t n = std::min(textCount(text, count), size_t(capacity));
     if (n) std::memcpy(buffer, text, n);
     std::memset(buffer + n, 0, size_t(capacity) - n);
 }
 
-void String::toLengthPrefixed(uint8_t* buffer) const
-{
+void String::toLengthPrefixed(uint8_t* buffer) const {
     const int32_t n = std::min(length(), 255);
     buffer[0] = uint8_t(n);
     if (n) std::memcpy(buffer + 1, text_, size_t(n));
 }
 
-bool String::fromLengthPrefixed(const uint8_t* buffer)
-{
+bool String::fromLengthPrefixed(const uint8_t* buffer) {
     if (!buffer) return false;
     return assign(reinterpret_cast<const char*>(buffer + 1), buffer[0]);
 }
 
-bool String::fromUTF16(const char16_t* text, int32_t count)
-{
+bool String::fromUTF16(const char16_t* text, int32_t count) {
     if (count == 0) return assign(nullptr, 0);
     if (!text) return false;
     std::string narrow;
@@ -496,8 +444,7 @@ bool String::fromUTF16(const char16_t* text, int32_t count)
     return assign(narrow.c_str(), int32_t(narrow.size()));
 }
 
-bool String::toUTF16(char16_t* buffer, int32_t count) const
-{
+bool String::toUTF16(char16_t* buffer, int32_t count) const {
     if (!buffer) return false;
     if (count < 0) count = length();
     const int32_t n = std::min(count, length());
@@ -508,8 +455,7 @@ bool String::toUTF16(char16_t* buffer, int32_t count) const
     return n > 0;
 }
 
-bool String::fromUTF16Narrow(const char16_t* text, int32_t count)
-{
+bool String::fromUTF16Narrow(const char16_t* text, int32_t count) {
     if (!text) return assign(nullptr, 0);
     std::string narrow;
     const int32_t limit = count < 0 ? INT32_MAX : count - 1;
@@ -517,8 +463,7 @@ bool String::fromUTF16Narrow(const char16_t* text, int32_t count)
     return assign(narrow.c_str(), int32_t(narrow.size()));
 }
 
-bool String::toUTF16Wide(char16_t* buffer, int32_t count) const
-{
+bool String::toUTF16Wide(char16_t* buffer, int32_t count) const {
     if (!buffer) return false;
     if (count < 0) count = length() + 1;
     if (count == 0) return true;
@@ -531,8 +476,7 @@ bool String::toUTF16Wide(char16_t* buffer, int32_t count) const
     return true;
 }
 
-bool String::fromUTF8(const char* text)
-{
+bool String::fromUTF8(const char* text) {
     if (!text) return false;
     for (const char* p = text; *p; ++p)
         if (static_cast<unsigned char>(*p) > 0x7F) return false;  // beyond ASCII, whatever the sequence
@@ -547,36 +491,31 @@ void String::setCaseSensitiveDefault(bool caseSensitive) { gCaseSensitiveDefault
 
 // ---- concatenation
 
-String operator+(const String& a, const String& b)
-{
+String operator+(const String& a, const String& b) {
     String s(a);
     s.append(b.text());
     return s;
 }
 
-String operator+(const String& a, const char* b)
-{
+String operator+(const String& a, const char* b) {
     String s(a);
     s.append(b);
     return s;
 }
 
-String operator+(const char* a, const String& b)
-{
+String operator+(const char* a, const String& b) {
     String s(a);
     s.append(b.text());
     return s;
 }
 
-String operator+(const String& a, char b)
-{
+String operator+(const String& a, char b) {
     String s(a);
     s.append(b);
     return s;
 }
 
-String operator+(char a, const String& b)
-{
+String operator+(char a, const String& b) {
     String s(a, 1);
     s.append(b.text());
     return s;

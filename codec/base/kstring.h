@@ -15,7 +15,7 @@
 namespace Korvandel {
 
 enum CompareMode : int32_t {
-    CompareDefault = 0,          // the module-wide default (String::setCaseSensitiveDefault)
+    CompareDefault = 0,  // the module-wide default (String::setCaseSensitiveDefault)
     CompareCaseSensitive = 1,
     CompareCaseInsensitive = 2,
 };

@@ -40,8 +40,7 @@ public:
     virtual int32_t removeAt(int32_t index) = 0;
     virtual void removeAll() = 0;
 
-    virtual T* at(int32_t index)
-    {
+    virtual T* at(int32_t index) {
         CmTIterator<T>* it = newIterator();
         T* found = nullElement();
         for (int32_t i = 0; !it->isDone(); ++i) {
@@ -55,8 +54,7 @@ public:
         return found;
     }
 
-    virtual T* find(const T& value)
-    {
+    virtual T* find(const T& value) {
         CmTIterator<T>* it = newIterator();
         T* found = nullptr;
         while (!it->isDone() && !found) {
@@ -69,8 +67,7 @@ public:
 
     virtual int32_t contains(const T& value) { return countOf(value) > 0 ? 1 : 0; }
 
-    virtual int32_t countOf(const T& value)
-    {
+    virtual int32_t countOf(const T& value) {
         CmTIterator<T>* it = newIterator();
         int32_t n = 0;
         while (!it->isDone())
@@ -84,8 +81,7 @@ public:
 
     // The zero element, handed out where an element is asked for and none exists; it reads zero again each
     // time, whatever a caller wrote into it before.
-    T* nullElement()
-    {
+    T* nullElement() {
         *nullElement_ = T();
         return nullElement_;
     }
@@ -105,16 +101,14 @@ public:
 
     bool isDone() const override { return !node_; }
 
-    T* next() override
-    {
+    T* next() override {
         if (!node_) return list_.nullElement();
         T* element = &node_->element;
         node_ = node_->next;
         return element;
     }
 
-    T* previous() override
-    {
+    T* previous() override {
         if (!node_) return list_.nullElement();
         T* element = &node_->element;
         node_ = list_.nodeBefore(node_);
@@ -139,8 +133,7 @@ public:
 
     CmTContainer<T>* newInstance() const override { return new CmTLinkedList<T>(); }
 
-    int32_t add(const T& value) override
-    {
+    int32_t add(const T& value) override {
         Node* node = new Node{nullptr, value};
         if (tail_)
             tail_->next = node;
@@ -151,16 +144,14 @@ public:
         return 1;
     }
 
-    int32_t removeValue(const T& value) override
-    {
+    int32_t removeValue(const T& value) override {
         const int32_t index = indexOf(value);
         return index < 0 ? 0 : removeAt(index);
     }
 
     // Removes the first element equal to the iterator's current one. When that is the iterator's own node,
     // the iterator moves on to the following node first, so it never points at a freed node.
-    int32_t removeAtIterator(CmTIterator<T>& iterator) override
-    {
+    int32_t removeAtIterator(CmTIterator<T>& iterator) override {
         const int32_t index = indexOf(*iterator.current());
         if (index < 0) return 0;
         if (auto* own = dynamic_cast<CmTLinkedListIterator<T>*>(&iterator); own && own->node_ == nodeAt(index))
@@ -168,8 +159,7 @@ public:
         return removeAt(index);
     }
 
-    int32_t removeAt(int32_t index) override
-    {
+    int32_t removeAt(int32_t index) override {
         if (index < 0 || index >= this->count_) return 0;
         if (index == this->count_ - 1) {
             removeLast();
@@ -190,8 +180,7 @@ public:
     }
 
     // Removes the tail element and returns its value (the null element's when the list is empty).
-    T removeLast()
-    {
+    T removeLast() {
         if (!tail_) return T();
         Node* victim = tail_;
         T value = victim->element;
@@ -205,8 +194,7 @@ public:
         return value;
     }
 
-    void removeAll() override
-    {
+    void removeAll() override {
         while (head_) {
             Node* next = head_->next;
             delete head_;
@@ -216,21 +204,18 @@ public:
         this->count_ = 0;
     }
 
-    T* at(int32_t index) override
-    {
+    T* at(int32_t index) override {
         Node* node = index >= 0 && index < this->count_ ? nodeAt(index) : nullptr;
         return node ? &node->element : this->nullElement();
     }
 
-    T* find(const T& value) override
-    {
+    T* find(const T& value) override {
         for (Node* n = head_; n; n = n->next)
             if (n->element == value) return &n->element;
         return this->nullElement();
     }
 
-    int32_t countOf(const T& value) override
-    {
+    int32_t countOf(const T& value) override {
         int32_t k = 0;
         for (Node* n = head_; n; n = n->next)
             if (n->element == value) ++k;
@@ -247,23 +232,20 @@ private:
         T element;
     };
 
-    Node* nodeAt(int32_t index) const
-    {
+    Node* nodeAt(int32_t index) const {
         Node* n = head_;
         while (n && index-- > 0) n = n->next;
         return n;
     }
 
-    Node* nodeBefore(const Node* node) const
-    {
+    Node* nodeBefore(const Node* node) const {
         if (node == head_) return nullptr;
         Node* n = head_;
         while (n && n->next != node) n = n->next;
         return n;
     }
 
-    int32_t indexOf(const T& value) const
-    {
+    int32_t indexOf(const T& value) const {
         int32_t i = 0;
         for (Node* n = head_; n; n = n->next, ++i)
             if (n->element == value) return i;

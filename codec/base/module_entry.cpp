@@ -14,8 +14,7 @@ namespace Korvandel {
 
 BundleRef moduleBundle = nullptr;
 
-const FactoryInfo& moduleFactoryInfo()
-{
+const FactoryInfo& moduleFactoryInfo() {
     static const FactoryInfo info = [] {
         FactoryInfo f{};
         copyTerminated(f.vendor, sizeof f.vendor, "Korvandel Media Technologies");
@@ -27,8 +26,7 @@ const FactoryInfo& moduleFactoryInfo()
     return info;
 }
 
-const ClassInfoFull& moduleClassInfo()
-{
+const ClassInfoFull& moduleClassInfo() {
     static const ClassInfoFull info = [] {
         ClassInfoFull c{};
         cid::AC3FileHandler.toRaw(c.info.cid);
@@ -47,8 +45,7 @@ const ClassInfoFull& moduleClassInfo()
 
 using namespace Korvandel;
 
-bool bundleEntry(BundleRef bundle)
-{
+bool bundleEntry(BundleRef bundle) {
     if (bundle) {
         retainBundle(bundle);
         if (moduleBundle) releaseBundle(moduleBundle);
@@ -57,8 +54,7 @@ bool bundleEntry(BundleRef bundle)
     return true;
 }
 
-bool bundleExit()
-{
+bool bundleExit() {
     if (moduleBundle) {
         releaseBundle(moduleBundle);
         moduleBundle = nullptr;  // nothing may use a bundle the module no longer holds
@@ -66,8 +62,7 @@ bool bundleExit()
     return true;
 }
 
-IPluginFactory2* GetPluginFactory()
-{
+IPluginFactory2* GetPluginFactory() {
     if (moduleFactory) {
         moduleFactory->addReference();
         return moduleFactory;

@@ -14,14 +14,12 @@ constexpr int32_t kTableGrowth = 10;  // entries added each time the class table
 
 CPluginFactory::CPluginFactory(const FactoryInfo& info) : factoryInfo_(info) {}
 
-CPluginFactory::~CPluginFactory()
-{
+CPluginFactory::~CPluginFactory() {
     std::free(classes_);
     if (moduleFactory == this) moduleFactory = nullptr;
 }
 
-int32_t CPluginFactory::registerClass(const ClassInfoFull* info, CreateInstanceFunc create, intptr_t context)
-{
+int32_t CPluginFactory::registerClass(const ClassInfoFull* info, CreateInstanceFunc create, intptr_t context) {
     if (!info || !create) return 0;
     if (count_ == allocated_) {
         const int32_t grown = allocated_ + kTableGrowth;
@@ -34,23 +32,20 @@ int32_t CPluginFactory::registerClass(const ClassInfoFull* info, CreateInstanceF
     return 1;
 }
 
-int32_t CPluginFactory::registerClassShort(const ClassInfo* info, CreateInstanceFunc create, intptr_t context)
-{
+int32_t CPluginFactory::registerClassShort(const ClassInfo* info, CreateInstanceFunc create, intptr_t context) {
     if (!info) return 0;
     ClassInfoFull full{};
     full.info = *info;
     return registerClass(&full, create, context);
 }
 
-int32_t CPluginFactory::isRegistered(const FUID& cid) const
-{
+int32_t CPluginFactory::isRegistered(const FUID& cid) const {
     for (int32_t i = 0; i < count_; ++i)
         if (cid == classes_[i].info.info.cid) return 1;
     return 0;
 }
 
-tresult CPluginFactory::findInterface(const TUID& iid, void** obj)
-{
+tresult CPluginFactory::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IPluginFactory) || sameId(iid, iid::IPluginFactory2) || sameId(iid, iid::FUnknown))
         return handOut<IPluginFactory2>(this, obj);
     *obj = nullptr;
@@ -59,8 +54,7 @@ tresult CPluginFactory::findInterface(const TUID& iid, void** obj)
 
 uint32_t CPluginFactory::addReference() { return static_cast<uint32_t>(++refCount_); }
 
-uint32_t CPluginFactory::dropReference()
-{
+uint32_t CPluginFactory::dropReference() {
     if (--refCount_ == 0) {
         delete this;
         return 0;
@@ -68,30 +62,26 @@ uint32_t CPluginFactory::dropReference()
     return static_cast<uint32_t>(refCount_);
 }
 
-tresult CPluginFactory::describeFactory(FactoryInfo* info)
-{
+tresult CPluginFactory::describeFactory(FactoryInfo* info) {
     if (info) *info = factoryInfo_;
     return ResultOk;
 }
 
 int32_t CPluginFactory::classCount() { return count_; }
 
-tresult CPluginFactory::describeClass(int32_t index, ClassInfo* info)
-{
+tresult CPluginFactory::describeClass(int32_t index, ClassInfo* info) {
     if (!info || !validIndex(index)) return ResultInvalidArgument;
     *info = classes_[index].info.info;
     return ResultOk;
 }
 
-tresult CPluginFactory::describeClassFull(int32_t index, ClassInfoFull* info)
-{
+tresult CPluginFactory::describeClassFull(int32_t index, ClassInfoFull* info) {
     if (!info || !validIndex(index)) return ResultInvalidArgument;
     *info = classes_[index].info;
     return ResultOk;
 }
 
-tresult CPluginFactory::makeInstance(const TUID& cid, const TUID& iid, void** obj)
-{
+tresult CPluginFactory::makeInstance(const TUID& cid, const TUID& iid, void** obj) {
     *obj = nullptr;
     for (int32_t i = 0; i < count_; ++i) {
         const ClassEntry& entry = classes_[i];

@@ -12,8 +12,7 @@ namespace {
 // Hands `use` the interface `iid` of `object` when it has one, and drops that reference afterwards. A step
 // whose interface the parameter lacks is skipped.
 template <class Interface, class Use>
-void withInterface(FUnknown* object, const TUID& iid, Use&& use)
-{
+void withInterface(FUnknown* object, const TUID& iid, Use&& use) {
     void* found = nullptr;
     if (object->findInterface(iid, &found) != ResultOk || !found) return;
     auto* part = static_cast<Interface*>(found);
@@ -21,8 +20,7 @@ void withInterface(FUnknown* object, const TUID& iid, Use&& use)
     part->dropReference();
 }
 
-void setDefaults(IHostParameter* parameter, bool withValue, double value, int32_t flags)
-{
+void setDefaults(IHostParameter* parameter, bool withValue, double value, int32_t flags) {
     withInterface<IHostParameterDefault>(parameter, iid::IHostParameterDefault, [&](IHostParameterDefault* d) {
         if (withValue) d->setDefaultValue(value);
         d->setParameterFlags(1, flags);
@@ -31,8 +29,7 @@ void setDefaults(IHostParameter* parameter, bool withValue, double value, int32_
 
 // Calls `visit` with each entry in list order.
 template <class Visit>
-void forEachEntry(PValueList& list, Visit&& visit)
-{
+void forEachEntry(PValueList& list, Visit&& visit) {
     std::unique_ptr<CmTIterator<PValueEntry*>> it(list.newIterator());
     while (!it->isDone())
         if (!visit(*it->next())) return;
@@ -41,39 +38,33 @@ void forEachEntry(PValueList& list, Visit&& visit)
 }  // namespace
 
 PValueContainer::PValueContainer(IHostCreator* creator, IPlugController* controller)
-    : creator_(creator), controller_(controller), list_(new PValueList)
-{
+    : creator_(creator), controller_(controller), list_(new PValueList) {
     if (creator_) creator_->addReference();
 }
 
-PValueContainer::~PValueContainer()
-{
+PValueContainer::~PValueContainer() {
     delete list_;
     if (creator_) creator_->dropReference();
 }
 
-IHostParameter* PValueContainer::create(const TUID& kind)
-{
+IHostParameter* PValueContainer::create(const TUID& kind) {
     if (!creator_) return nullptr;
     void* made = nullptr;
     creator_->createObject(kind, &made);
     return static_cast<IHostParameter*>(made);
 }
 
-void PValueContainer::connect(IHostParameter* parameter, int32_t id)
-{
+void PValueContainer::connect(IHostParameter* parameter, int32_t id) {
     if (controller_) parameter->connect(controller_, id);
 }
 
-IHostParameter* PValueContainer::keep(IHostParameter* parameter, const char* name)
-{
+IHostParameter* PValueContainer::keep(IHostParameter* parameter, const char* name) {
     list_->add(new PValueEntry{parameter, String(name)});
     return parameter;
 }
 
 IHostParameter* PValueContainer::addListParameter(int32_t id, const char* name, const char* const* items,
-                                                  const char* initial, int32_t flags)
-{
+                                                  const char* initial, int32_t flags) {
     IHostParameter* p = create(cid::HostListParameter);
     if (!p) return nullptr;
     if (items)
@@ -85,8 +76,7 @@ IHostParameter* PValueContainer::addListParameter(int32_t id, const char* name, 
     return keep(p, name);
 }
 
-IHostParameter* PValueContainer::addToggleParameter(int32_t id, const char* name, int32_t initial, int32_t flags)
-{
+IHostParameter* PValueContainer::addToggleParameter(int32_t id, const char* name, int32_t initial, int32_t flags) {
     IHostParameter* p = create(cid::HostToggleParameter);
     if (!p) return nullptr;
     p->setInt(initial, 0);
@@ -95,9 +85,8 @@ IHostParameter* PValueContainer::addToggleParameter(int32_t id, const char* name
     return keep(p, name);
 }
 
-IHostParameter* PValueContainer::addIntegerParameter(int32_t id, const char* name, int32_t minimum,
-                                                     int32_t maximum, int32_t initial, int32_t flags)
-{
+IHostParameter* PValueContainer::addIntegerParameter(int32_t id, const char* name, int32_t minimum, int32_t maximum,
+                                                     int32_t initial, int32_t flags) {
     IHostParameter* p = create(cid::HostIntegerParameter);
     if (!p) return nullptr;
     p->setIntMin(minimum);
@@ -109,8 +98,7 @@ IHostParameter* PValueContainer::addIntegerParameter(int32_t id, const char* nam
 }
 
 IHostParameter* PValueContainer::addFloatParameter(int32_t id, const char* name, float minimum, float maximum,
-                                                   float initial, int32_t decimals, int32_t flags)
-{
+                                                   float initial, int32_t decimals, int32_t flags) {
     IHostParameter* p = create(cid::HostFloatParameter);
     if (!p) return nullptr;
     p->setFloatMin(minimum);
@@ -124,9 +112,7 @@ IHostParameter* PValueContainer::addFloatParameter(int32_t id, const char* name,
     return keep(p, name);
 }
 
-IHostParameter* PValueContainer::addStringParameter(int32_t id, const char* name, const char* initial,
-                                                    int32_t flags)
-{
+IHostParameter* PValueContainer::addStringParameter(int32_t id, const char* name, const char* initial, int32_t flags) {
     IHostParameter* p = create(cid::HostStringParameter);
     if (!p) return nullptr;
     p->setString(initial, 0);
@@ -135,23 +121,20 @@ IHostParameter* PValueContainer::addStringParameter(int32_t id, const char* name
     return keep(p, name);
 }
 
-tresult PValueContainer::addParameter(IHostParameter* parameter, int32_t id, const char* name)
-{
+tresult PValueContainer::addParameter(IHostParameter* parameter, int32_t id, const char* name) {
     if (!parameter) return ResultInvalidArgument;
     connect(parameter, id);
     keep(parameter, name);
     return ResultOk;
 }
 
-tresult PValueContainer::addParameterUnconnected(IHostParameter* parameter, const char* name)
-{
+tresult PValueContainer::addParameterUnconnected(IHostParameter* parameter, const char* name) {
     if (!parameter) return ResultInvalidArgument;
     keep(parameter, name);
     return ResultOk;
 }
 
-IHostParameter* PValueContainer::findById(int32_t id)
-{
+IHostParameter* PValueContainer::findById(int32_t id) {
     IHostParameter* found = nullptr;
     forEachEntry(*list_, [&](PValueEntry* e) {
         if (e->parameter && e->parameter->getId() == id) found = e->parameter;
@@ -160,8 +143,7 @@ IHostParameter* PValueContainer::findById(int32_t id)
     return found;
 }
 
-IHostParameter* PValueContainer::findByName(const char* name)
-{
+IHostParameter* PValueContainer::findByName(const char* name) {
     IHostParameter* found = nullptr;
     forEachEntry(*list_, [&](PValueEntry* e) {
         if (e->name.compare(name, CompareDefault) == 0) found = e->parameter;
@@ -170,16 +152,14 @@ IHostParameter* PValueContainer::findByName(const char* name)
     return found;
 }
 
-IHostParameter* PValueContainer::parameterAt(int32_t index)
-{
+IHostParameter* PValueContainer::parameterAt(int32_t index) {
     PValueEntry* entry = *list_->at(index);
     return entry ? entry->parameter : nullptr;
 }
 
 int32_t PValueContainer::parameterCount() const { return list_->count(); }
 
-int32_t PValueContainer::parameterNameAt(int32_t index, char* buffer, int32_t capacity)
-{
+int32_t PValueContainer::parameterNameAt(int32_t index, char* buffer, int32_t capacity) {
     PValueEntry* entry = *list_->at(index);
     if (!entry || !buffer || capacity < 1) return 0;
     copyTerminated(buffer, size_t(capacity), entry->name.text());
@@ -189,8 +169,7 @@ int32_t PValueContainer::parameterNameAt(int32_t index, char* buffer, int32_t ca
 void PValueContainer::disposeAll() { list_->disposeAll(); }
 
 template <class Copy>
-int32_t PValueContainer::copyValues(IHostValueList* given, Copy&& copy)
-{
+int32_t PValueContainer::copyValues(IHostValueList* given, Copy&& copy) {
     IHostValueList* values = given;
     if (values)
         values->addReference();
@@ -208,8 +187,7 @@ int32_t PValueContainer::copyValues(IHostValueList* given, Copy&& copy)
     return 1;
 }
 
-int32_t PValueContainer::loadValues(uint32_t group, int32_t flags, IHostValueList* given)
-{
+int32_t PValueContainer::loadValues(uint32_t group, int32_t flags, IHostValueList* given) {
     return copyValues(given, [&](IHostValueList& values, IHostParameter* p, const char* name) {
         switch (p->valueType()) {
             case IHostParameter::Integer:
@@ -227,8 +205,7 @@ int32_t PValueContainer::loadValues(uint32_t group, int32_t flags, IHostValueLis
     });
 }
 
-int32_t PValueContainer::saveValues(uint32_t group, IHostValueList* given)
-{
+int32_t PValueContainer::saveValues(uint32_t group, IHostValueList* given) {
     return copyValues(given, [&](IHostValueList& values, IHostParameter* p, const char* name) {
         switch (p->valueType()) {
             case IHostParameter::Integer:

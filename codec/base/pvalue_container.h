@@ -29,8 +29,8 @@ public:
     IHostParameter* addListParameter(int32_t id, const char* name, const char* const* items, const char* initial,
                                      int32_t flags);
     IHostParameter* addToggleParameter(int32_t id, const char* name, int32_t initial, int32_t flags);
-    IHostParameter* addIntegerParameter(int32_t id, const char* name, int32_t minimum, int32_t maximum,
-                                        int32_t initial, int32_t flags);
+    IHostParameter* addIntegerParameter(int32_t id, const char* name, int32_t minimum, int32_t maximum, int32_t initial,
+                                        int32_t flags);
     // A negative `decimals` leaves the host's number format.
     IHostParameter* addFloatParameter(int32_t id, const char* name, float minimum, float maximum, float initial,
                                       int32_t decimals, int32_t flags);

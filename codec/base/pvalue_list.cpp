@@ -2,15 +2,13 @@
 
 namespace Korvandel {
 
-void PValueEntry::dispose(PValueEntry* entry)
-{
+void PValueEntry::dispose(PValueEntry* entry) {
     if (!entry) return;
     if (entry->parameter) entry->parameter->dropReference();
     delete entry;
 }
 
-void PValueList::disposeAll()
-{
+void PValueList::disposeAll() {
     // In the order of adding; each entry leaves the list before its parameter is released.
     while (!isEmpty()) {
         PValueEntry* entry = *at(0);

@@ -25,8 +25,7 @@ public:
 
     // Discards what is queued and makes room for n samples (none for n <= 0); 0 when the ring is not resizable
     // or memory runs out (then the ring is left empty, with no samples).
-    int32_t setCapacity(int32_t n)
-    {
+    int32_t setCapacity(int32_t n) {
         if (!resizable_) return 0;
         delete[] data_;
         data_ = nullptr;
@@ -41,8 +40,7 @@ public:
 
     // Makes the ring hold at least `total` queued samples, keeping those queued in their order. 1 when it
     // already does or was enlarged; 0 when the ring is not resizable or memory runs out (nothing lost).
-    int32_t reserve(int32_t total)
-    {
+    int32_t reserve(int32_t total) {
         if (total <= 0 || total < capacity_) return 1;
         if (!resizable_) return 0;
         T* fresh = new (std::nothrow) T[size_t(total) + 1];
@@ -63,8 +61,7 @@ public:
     int32_t space() const { return capacity_ > 0 ? capacity_ - 1 - queued() : 0; }
 
     // Queues up to n samples; the number queued.
-    int32_t put(const T* samples, int32_t n)
-    {
+    int32_t put(const T* samples, int32_t n) {
         n = std::clamp(n, 0, space());
         // In at most two runs: up to the end of the block, then from its start.
         const int32_t first = std::min(n, capacity_ - write_);
@@ -75,8 +72,7 @@ public:
     }
 
     // Takes up to n samples in their order; the number taken.
-    int32_t take(T* samples, int32_t n)
-    {
+    int32_t take(T* samples, int32_t n) {
         n = std::clamp(n, 0, queued());
         const int32_t first = std::min(n, capacity_ - read_);
         std::copy(data_ + read_, data_ + read_ + first, samples);

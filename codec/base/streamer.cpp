@@ -8,8 +8,7 @@ namespace Korvandel {
 
 // ---- byte order
 
-bool FStreamer::writeBits(uint64_t bits, int bytes)
-{
+bool FStreamer::writeBits(uint64_t bits, int bytes) {
     uint8_t out[8];
     for (int i = 0; i < bytes; ++i) {
         const int shift = byteOrder_ == BigEndian ? 8 * (bytes - 1 - i) : 8 * i;
@@ -18,8 +17,7 @@ bool FStreamer::writeBits(uint64_t bits, int bytes)
     return writeRaw(out, bytes) == bytes;
 }
 
-bool FStreamer::readBits(uint64_t& bits, int bytes)
-{
+bool FStreamer::readBits(uint64_t& bits, int bytes) {
     uint8_t in[8];
     bits = 0;
     if (readRaw(in, bytes) != bytes) return false;
@@ -31,15 +29,13 @@ bool FStreamer::readBits(uint64_t& bits, int bytes)
 }
 
 template <class T>
-bool FStreamer::writeValue(T v)
-{
+bool FStreamer::writeValue(T v) {
     using Bits = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
     return writeBits(std::bit_cast<Bits>(v), sizeof(T));
 }
 
 template <class T>
-bool FStreamer::readValue(T& v)
-{
+bool FStreamer::readValue(T& v) {
     using Bits = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
     uint64_t bits;
     const bool ok = readBits(bits, sizeof(T));
@@ -61,16 +57,14 @@ bool FStreamer::writeFloat(float v) { return writeValue(v); }
 bool FStreamer::writeDouble(double v) { return writeValue(v); }
 bool FStreamer::writeBool(bool v) { return writeInt16(v ? 1 : 0); }
 
-bool FStreamer::readInt8(int8_t& v)
-{
+bool FStreamer::readInt8(int8_t& v) {
     int8_t in;
     if (readRaw(&in, 1) != 1) return false;
     v = in;
     return true;
 }
 
-bool FStreamer::readUInt8(uint8_t& v)
-{
+bool FStreamer::readUInt8(uint8_t& v) {
     uint8_t in;
     if (readRaw(&in, 1) != 1) return false;
     v = in;
@@ -86,8 +80,7 @@ bool FStreamer::readUInt64(uint64_t& v) { return readValue(v); }
 bool FStreamer::readFloat(float& v) { return readValue(v); }
 bool FStreamer::readDouble(double& v) { return readValue(v); }
 
-bool FStreamer::readBool(bool& v)
-{
+bool FStreamer::readBool(bool& v) {
     int16_t raw;
     const bool ok = readInt16(raw);
     v = raw != 0;
@@ -98,30 +91,26 @@ bool FStreamer::readBool(bool& v)
 
 namespace {
 template <class T, class Write>
-bool writeEach(const T* v, int32_t count, Write write)
-{
+bool writeEach(const T* v, int32_t count, Write write) {
     for (int32_t i = 0; i < count; ++i)
         if (!write(v[i])) return false;
     return true;
 }
 
 template <class T, class Read>
-bool readEach(T* v, int32_t count, Read read)
-{
+bool readEach(T* v, int32_t count, Read read) {
     for (int32_t i = 0; i < count; ++i)
         if (!read(v[i])) return false;
     return true;
 }
 }  // namespace
 
-#define KORVANDEL_STREAMER_ARRAYS(Name, Type)                                                               \
-    bool FStreamer::write##Name##Array(const Type* v, int32_t count)                                       \
-    {                                                                                                      \
-        return writeEach(v, count, [this](Type x) { return write##Name(x); });                             \
-    }                                                                                                      \
-    bool FStreamer::read##Name##Array(Type* v, int32_t count)                                              \
-    {                                                                                                      \
-        return readEach(v, count, [this](Type& x) { return read##Name(x); });                              \
+#define KORVANDEL_STREAMER_ARRAYS(Name, Type)                                                                          \
+    bool FStreamer::write##Name##Array(const Type* v, int32_t count) {                                                 \
+        return writeEach(v, count, [this](Type x) { return write##Name(x); });                                         \
+    }                                                                                                                  \
+    bool FStreamer::read##Name##Array(Type* v, int32_t count) {                                                        \
+        return readEach(v, count, [this](Type& x) { return read##Name(x); });                                          \
     }
 
 KORVANDEL_STREAMER_ARRAYS(Int16, int16_t)
@@ -140,29 +129,25 @@ namespace {
 int32_t hostCount(int64_t count) { return count <= 0 ? 0 : count > INT32_MAX ? INT32_MAX : int32_t(count); }
 }  // namespace
 
-int64_t IBStreamer::readRaw(void* buffer, int64_t count)
-{
+int64_t IBStreamer::readRaw(void* buffer, int64_t count) {
     int32_t done = 0;
     stream_->read(buffer, hostCount(count), &done);
     return done;
 }
 
-int64_t IBStreamer::writeRaw(const void* buffer, int64_t count)
-{
+int64_t IBStreamer::writeRaw(const void* buffer, int64_t count) {
     int32_t done = 0;
     stream_->write(buffer, hostCount(count), &done);
     return done;
 }
 
-int64_t IBStreamer::seek(int64_t position, int32_t mode)
-{
+int64_t IBStreamer::seek(int64_t position, int32_t mode) {
     int64_t result = -1;
     stream_->seek(position, mode, &result);
     return result;
 }
 
-int64_t IBStreamer::tell()
-{
+int64_t IBStreamer::tell() {
     int64_t position = 0;
     stream_->tell(&position);
     return position;
@@ -170,14 +155,12 @@ int64_t IBStreamer::tell()
 
 // ---- size marker
 
-void SizeMarker::beginWrite()
-{
+void SizeMarker::beginWrite() {
     position_ = streamer_.tell();
     streamer_.writeInt32(0);
 }
 
-int32_t SizeMarker::endWrite()
-{
+int32_t SizeMarker::endWrite() {
     if (position_ < 0) return 0;
     const int64_t end = streamer_.tell();
     const int32_t size = int32_t(end - position_ - 4);
@@ -187,8 +170,7 @@ int32_t SizeMarker::endWrite()
     return size;
 }
 
-int32_t SizeMarker::beginRead()
-{
+int32_t SizeMarker::beginRead() {
     const int64_t begin = streamer_.tell();
     int32_t size = 0;
     streamer_.readInt32(size);
@@ -196,8 +178,7 @@ int32_t SizeMarker::beginRead()
     return size;
 }
 
-void SizeMarker::endRead()
-{
+void SizeMarker::endRead() {
     if (position_ >= 0) streamer_.seek(position_, IHostByteStream::SeekFromStart);
 }
 

@@ -102,10 +102,10 @@ class SizeMarker {
 public:
     explicit SizeMarker(FStreamer& streamer) : streamer_(streamer) {}
 
-    void beginWrite();         // remembers the position and writes a 32-bit 0 in place of the size
-    int32_t endWrite();        // writes the block's size in its place: the size, or 0 when never begun
-    int32_t beginRead();       // reads the size and remembers where the block ends
-    void endRead();            // moves behind the block, however much of it was read
+    void beginWrite();    // remembers the position and writes a 32-bit 0 in place of the size
+    int32_t endWrite();   // writes the block's size in its place: the size, or 0 when never begun
+    int32_t beginRead();  // reads the size and remembers where the block ends
+    void endRead();       // moves behind the block, however much of it was read
 
 private:
     FStreamer& streamer_;

@@ -15,8 +15,7 @@ constexpr int kBins = 256;           // bins of a pointer row
 constexpr int kSingleBinBands = 28;  // bands 0-27 hold one bin each
 
 // Low-frequency compensation of band b, from its power and the next band's.
-int lowcomp_step(int lowcomp, int bndpsd, int next, int band)
-{
+int lowcomp_step(int lowcomp, int bndpsd, int next, int band) {
     if (band < 7) {
         if (bndpsd + 256 == next) return 384;
         if (bndpsd > next) return std::max(0, lowcomp - 64);
@@ -33,8 +32,7 @@ int lowcomp_step(int lowcomp, int bndpsd, int next, int band)
 }  // namespace
 
 int calc_gbarrays(const int16_t* exps, int16_t* psd, int16_t* mask, int startbin, int endbin, int startband,
-                  const MaskParams& p, int& fastleak, int& slowleak)
-{
+                  const MaskParams& p, int& fastleak, int& slowleak) {
     if (endbin <= startbin) return startband;
     int bndpsd[kBands + 1] = {};
     for (int bin = startbin; bin < endbin; ++bin) psd[bin] = static_cast<int16_t>(3072 - 128 * exps[bin]);
@@ -97,8 +95,7 @@ int calc_gbarrays(const int16_t* exps, int16_t* psd, int16_t* mask, int startbin
 }
 
 bool calc_delt(int nseg, const int16_t* offsets, const int16_t* lengths, const int16_t* codes, int startband,
-               int16_t* deltas)
-{
+               int16_t* deltas) {
     std::fill(deltas, deltas + kBands, int16_t{0});
     bool inside = true;
     int band = startband;
@@ -116,8 +113,7 @@ bool calc_delt(int nseg, const int16_t* offsets, const int16_t* lengths, const i
     return inside;
 }
 
-void apply_delt(int16_t* mask, const int16_t* deltas, int fromband, int toband)
-{
+void apply_delt(int16_t* mask, const int16_t* deltas, int fromband, int toband) {
     for (int b = fromband; b < toband; ++b) mask[b] = static_cast<int16_t>(mask[b] + deltas[b]);
 }
 
@@ -138,8 +134,7 @@ constexpr PointerCounts kPointerCounts = [] {
 }  // namespace
 
 bool calc_gbits(int16_t* bap, const int16_t* mask, const int16_t* psd, int snroffset, int floor, bool allzero,
-                int* histogram, int startbin, int endbin, int startband, int endband)
-{
+                int* histogram, int startbin, int endbin, int startband, int endband) {
     if (allzero) {
         std::fill(bap + startbin, bap + endbin, int16_t{0});
         return true;

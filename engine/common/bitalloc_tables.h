@@ -6,10 +6,10 @@
 
 namespace ossra::common {
 
-inline constexpr int kBands = 50;        // bit-allocation bands of a block
-inline constexpr int kMaxBins = 253;     // bins that can carry mantissas (0..252)
-inline constexpr int kLatabSize = 256;   // log-addition table entries
-inline constexpr int kBapAddresses = 64; // entries of the bit-allocation pointer table
+inline constexpr int kBands = 50;         // bit-allocation bands of a block
+inline constexpr int kMaxBins = 253;      // bins that can carry mantissas (0..252)
+inline constexpr int kLatabSize = 256;    // log-addition table entries
+inline constexpr int kBapAddresses = 64;  // entries of the bit-allocation pointer table
 
 // Slow decay, fast decay, slow gain and dB-per-bit (knee) values by their 2-bit codes.
 extern const int16_t slowdec[4];

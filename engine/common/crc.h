@@ -34,8 +34,7 @@ inline constexpr std::array<uint16_t, 256> crctab_r = [] {
 // linearity a word's two byte steps become two lookups that do not wait for each other.
 inline constexpr std::array<uint16_t, 256> crctab_f2 = [] {
     std::array<uint16_t, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[b] = static_cast<uint16_t>((crctab_f[b] << 8) ^ crctab_f[crctab_f[b] >> 8]);
+    for (int b = 0; b < 256; ++b) t[b] = static_cast<uint16_t>((crctab_f[b] << 8) ^ crctab_f[crctab_f[b] >> 8]);
     return t;
 }();
 

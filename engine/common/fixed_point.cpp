@@ -4,34 +4,47 @@
 
 namespace ossra::common {
 
-int16_t DSPsat(int16_t a, int16_t b)
-{
+int16_t DSPsat(int16_t a, int16_t b) {
     const int sum = int{a} + int{b};
     if (sum > 32767) return 32767;
     if (sum < -32768) return -32768;
     return static_cast<int16_t>(sum);
 }
 
-int DSPnormalize(double* value, int limit)
-{
+int DSPnormalize(double* value, int limit) {
     double v = *value;
     if (v == 0.0) return limit;
     int count = 0;
     if (v > 0.0 && v < 1.0) {
-        while (limit > 0 && v < 0.5) { v *= 2.0; ++count; --limit; }
+        while (limit > 0 && v < 0.5) {
+            v *= 2.0;
+            ++count;
+            --limit;
+        }
     } else if (v < 0.0 && v >= -1.0) {
-        while (limit > 0 && v >= -0.5) { v *= 2.0; ++count; --limit; }
+        while (limit > 0 && v >= -0.5) {
+            v *= 2.0;
+            ++count;
+            --limit;
+        }
     } else if (v >= 1.0) {
-        while (limit > 0 && v >= 1.0) { v *= 0.5; --count; --limit; }
+        while (limit > 0 && v >= 1.0) {
+            v *= 0.5;
+            --count;
+            --limit;
+        }
     } else {
-        while (limit > 0 && v < -1.0) { v *= 0.5; --count; --limit; }
+        while (limit > 0 && v < -1.0) {
+            v *= 0.5;
+            --count;
+            --limit;
+        }
     }
     *value = v;
     return count;
 }
 
-double DSPlog(double x)
-{
+double DSPlog(double x) {
     constexpr double c0 = 0.44174033333333335;
     constexpr double c1 = 0.6654638666666667;
     constexpr double c2 = 0.22481486666666664;
@@ -49,8 +62,7 @@ namespace {
 bool sqrtdiv_fits(double r, double a, double b) { return a - r * r * b >= 0.0; }
 
 // The bit-by-bit search: each bit from 2^-1 down to 2^-23 stays where the square still fits.
-double sqrtdiv_bits(double a, double b)
-{
+double sqrtdiv_bits(double a, double b) {
     double r = 0.0;
     double step = 0.5;
     for (int i = 0; i < 23; ++i) {
@@ -63,8 +75,7 @@ double sqrtdiv_bits(double a, double b)
 
 }  // namespace
 
-double DSPsqrtdiv(double a, double b)
-{
+double DSPsqrtdiv(double a, double b) {
     if (a == 0.0) return 0.0;
     // For a > 0 and b > 0 the test only fails more often as r grows (r * r is exact, rounding is monotone),
     // so the bit-by-bit search finds the largest multiple of 2^-23 below 1 that fits. Start from the rounded

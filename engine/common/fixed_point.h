@@ -21,8 +21,7 @@ inline constexpr double kFracMax = 0.99999999;
 using Lanes = double __attribute__((vector_size(16)));
 
 // Two neighbouring values into the lanes of a register, and back.
-inline Lanes load2(const double* p)
-{
+inline Lanes load2(const double* p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -43,8 +42,7 @@ inline constexpr auto exptbl = [] {
 }();
 
 // floor(x * 32768), saturated to -32768..32767.
-inline int16_t DSPf2s(double x)
-{
+inline int16_t DSPf2s(double x) {
     const double scaled = x * 32768.0;
     if (scaled != scaled) return 0;  // NaN never comes from the engine; keep the conversion defined anyway
     if (scaled >= 32767.0) return 32767;
@@ -63,8 +61,7 @@ int16_t DSPsat(int16_t a, int16_t b);
 int DSPnormalize(double* value, int limit);
 
 // The count DSPnormalize would return for x, leaving x alone.
-inline int DSPnorm(double x, int limit)
-{
+inline int DSPnorm(double x, int limit) {
     // A fraction's doublings are its binary exponent: read it instead of doubling up to `limit` times (the
     // exponent stages ask this of every coefficient), without a branch on the sign. Zero, subnormals, -1 and
     // anything beyond take the loop.
@@ -82,8 +79,7 @@ inline int DSPnorm(double x, int limit)
 // (|x| < 1, and -1) come from the exponent bits of all four at once: 1022 - the biased exponent, one more for
 // a negative power of two (one doubling past -0.5), which also counts zero and subnormals past any limit, as
 // the doubling loop does. Anything beyond a fraction takes DSPnorm.
-inline void DSPnorm4(Lanes lo, Lanes hi, int limit, int16_t* out)
-{
+inline void DSPnorm4(Lanes lo, Lanes hi, int limit, int16_t* out) {
     const __m128 a = _mm_castpd_ps(lo), b = _mm_castpd_ps(hi);
     const __m128i high = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));  // sign, exponent, top
     const __m128i low = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));   // of the mantissa; rest
@@ -109,8 +105,7 @@ inline void DSPnorm4(Lanes lo, Lanes hi, int limit, int16_t* out)
 double DSPlog(double x);
 
 // Largest magnitude of `count` values taken every `stride` elements; kFracMax when it reaches 1.0.
-inline double DSPmaxabs(const double* values, int stride, int count)
-{
+inline double DSPmaxabs(const double* values, int stride, int count) {
     // The largest of a set is the same in any order: contiguous values go two lanes at a time.
     double m = 0.0;
     int i = 0;
@@ -134,8 +129,7 @@ inline double DSPmaxabs(const double* values, int stride, int count)
 }
 
 // Sum of the squares of `count` values taken every `stride` elements, divided by `count`.
-inline double DSPmeansq(const double* values, int stride, int count)
-{
+inline double DSPmeansq(const double* values, int stride, int count) {
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
         const double v = values[i * stride];
@@ -146,8 +140,7 @@ inline double DSPmeansq(const double* values, int stride, int count)
 
 // DSPmeansq of each of `nrows` contiguous rows, out[r] for rows[r]: the same sums, in the same order, two
 // rows to a register and three registers at a time, so that the rows' sums run alongside each other.
-inline void DSPmeansq_rows(const double* const* rows, int nrows, int count, double* out)
-{
+inline void DSPmeansq_rows(const double* const* rows, int nrows, int count, double* out) {
     for (int first = 0; first < nrows; first += 6) {
         const double* r[6];
         for (int k = 0; k < 6; ++k) r[k] = rows[first + k < nrows ? first + k : nrows - 1];

@@ -6,8 +6,8 @@
 namespace ossra::common {
 
 inline constexpr uint16_t kSyncWord = 0x0B77;  // the first word of every sync frame
-inline constexpr int kFrameSizeCodes = 38;  // frmsizecod 0..37; 38..63 are reserved
-inline constexpr int kSampleRateCodes = 3;  // fscod 0 = 48 kHz, 1 = 44.1 kHz, 2 = 32 kHz; 3 is reserved
+inline constexpr int kFrameSizeCodes = 38;     // frmsizecod 0..37; 38..63 are reserved
+inline constexpr int kSampleRateCodes = 3;     // fscod 0 = 48 kHz, 1 = 44.1 kHz, 2 = 32 kHz; 3 is reserved
 
 // 16-bit words per sync frame, [frmsizecod][fscod].
 extern const uint16_t frmsizetab[kFrameSizeCodes][kSampleRateCodes];

@@ -24,8 +24,7 @@ constexpr int16_t kNoDelta = 2;  // deltbae: no delta bit allocation
 constexpr int kLeakStart = -32768;
 constexpr int kLeakRange = 7 * kLeakStep;  // the largest leak a 3-bit code carries, above kLeakBase
 
-MaskParams mask_params(const EncoderState& st, int b, int fgaincod)
-{
+MaskParams mask_params(const EncoderState& st, int b, int fgaincod) {
     MaskParams p;
     p.sdecay = slowdec[st.sdcycod[b]];
     p.fdecay = fastdec[st.fdcycod[b]];
@@ -38,8 +37,7 @@ MaskParams mask_params(const EncoderState& st, int b, int fgaincod)
 
 // The leak a coupling channel starts from: the smallest of the coupled channels' end leaks, as a value the
 // 3-bit code can carry.
-int16_t coupling_leak(const EncoderState& st, int b, const int16_t (*leak)[kMaxFbw])
-{
+int16_t coupling_leak(const EncoderState& st, int b, const int16_t (*leak)[kMaxFbw]) {
     int m = 32767;
     for (int ch = 0; ch < st.nfchans; ++ch)
         if (st.chincpl[b][ch]) m = std::min<int>(m, leak[b][ch]);
@@ -49,8 +47,7 @@ int16_t coupling_leak(const EncoderState& st, int b, const int16_t (*leak)[kMaxF
 
 }  // namespace
 
-void calc_dbpbcod(EncoderState& st, int blk)
-{
+void calc_dbpbcod(EncoderState& st, int blk) {
     double level = 0;
     for (int ch = 0; ch < st.nfchans; ++ch) level = std::max(level, st.pcmmeansq[blk][ch]);
     const double l = DSPlog(level);
@@ -63,8 +60,7 @@ void calc_dbpbcod(EncoderState& st, int blk)
     st.dbpbcod[blk] = st.prevdbpbcod;
 }
 
-void frmstrat(EncoderState& st)
-{
+void frmstrat(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         for (int ch = 0; ch < st.nfchans; ++ch) {
             st.chbwcod[b][ch] = static_cast<int16_t>(4 * (st.audbwcod - 3));
@@ -97,16 +93,14 @@ void frmstrat(EncoderState& st)
     st.bap = &st.bap1;
 }
 
-void gba_calc(EncoderState& st)
-{
+void gba_calc(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         const bool first = b == 0;
         st.newbitalloc[b] = first;
         st.snroffste[b] = first;
         if (!first) {
             bool changed = st.cplinu[b] && (!st.cplinu[b - 1] || st.cplfgaincod[b] != st.cplfgaincod[b - 1]);
-            for (int ch = 0; ch < st.nfchans; ++ch)
-                changed = changed || st.fgaincod[b][ch] != st.fgaincod[b - 1][ch];
+            for (int ch = 0; ch < st.nfchans; ++ch) changed = changed || st.fgaincod[b][ch] != st.fgaincod[b - 1][ch];
             if (st.lfeon) changed = changed || st.lfefgaincod[b] != st.lfefgaincod[b - 1];
             st.snroffste[b] = changed;
         }
@@ -173,8 +167,7 @@ void gba_calc(EncoderState& st)
     }
 }
 
-void gba_delt(EncoderState& st)
-{
+void gba_delt(EncoderState& st) {
     int16_t deltas[kBands];
     for (int ch = 0; ch < st.nfchans; ++ch) {
         bool active = false;
@@ -211,8 +204,7 @@ namespace {
 
 // Whether channel ch's pointers in block b come out as in block b - 1 of the same trial: the same offsets and
 // floor, and the same psd and masks (exponents reused, curves copied).
-bool same_allocation(const EncoderState& st, int b, int ch)
-{
+bool same_allocation(const EncoderState& st, int b, int ch) {
     const int end = st.endmant[b][ch], endband = st.endbabnd[b][ch];
     return st.newbitalloc[b - 1] && st.csnroffst[b] == st.csnroffst[b - 1] &&
            st.fsnroffst[b][ch] == st.fsnroffst[b - 1][ch] && st.floorcod[b] == st.floorcod[b - 1] &&
@@ -223,8 +215,7 @@ bool same_allocation(const EncoderState& st, int b, int ch)
 
 }  // namespace
 
-int calcbitalloc(EncoderState& st)
-{
+int calcbitalloc(EncoderState& st) {
     int spare = st.nallocbits;
     BapSet& bap = *st.bap;
     // Each channel's pointer counts in the last block allocated, and whether its masks were in range.
@@ -236,8 +227,8 @@ int calcbitalloc(EncoderState& st)
             st.mantbits[b] = st.mantbits[b - 1];
         } else {
             const bool cpl = st.cplinu[b];
-            bool allzero = st.csnroffst[b] == 0 && (!cpl || st.cplfsnroffst[b] == 0) &&
-                           (!st.lfeon || st.lfefsnroffst[b] == 0);
+            bool allzero =
+                st.csnroffst[b] == 0 && (!cpl || st.cplfsnroffst[b] == 0) && (!st.lfeon || st.lfefsnroffst[b] == 0);
             for (int ch = 0; ch < st.nfchans; ++ch) allzero = allzero && st.fsnroffst[b][ch] == 0;
             const int floor = floortab[st.floorcod[b]];
             int histogram[kBaps] = {};
@@ -245,9 +236,9 @@ int calcbitalloc(EncoderState& st)
             const auto offset = [&](int fine) { return snr_offset(st.csnroffst[b], fine); };
             if (cpl) {
                 const int ch = st.cplchan[b];
-                in_range &= calc_gbits(bap[b][ch], st.cplmask[b], st.psd[b][ch], offset(st.cplfsnroffst[b]), floor,
-                                       allzero, histogram, st.cplstrtmant[b], st.cplendmant[b], st.cplstrtbabnd[b],
-                                       st.cplendbabnd[b]);
+                in_range &=
+                    calc_gbits(bap[b][ch], st.cplmask[b], st.psd[b][ch], offset(st.cplfsnroffst[b]), floor, allzero,
+                               histogram, st.cplstrtmant[b], st.cplendmant[b], st.cplstrtbabnd[b], st.cplendbabnd[b]);
             }
             for (int ch = 0; ch < st.nfchans; ++ch) {
                 // A channel that cannot differ from the block before takes its pointers and counts.
@@ -256,9 +247,9 @@ int calcbitalloc(EncoderState& st)
                     std::copy_n(bap[b - 1][ch], end, bap[b][ch]);
                 } else {
                     std::fill_n(counts[ch], kBaps, 0);
-                    counts_in_range[ch] = calc_gbits(bap[b][ch], st.mask[b][ch], st.psd[b][ch],
-                                                     offset(st.fsnroffst[b][ch]), floor, allzero, counts[ch], 0, end,
-                                                     0, st.endbabnd[b][ch]);
+                    counts_in_range[ch] =
+                        calc_gbits(bap[b][ch], st.mask[b][ch], st.psd[b][ch], offset(st.fsnroffst[b][ch]), floor,
+                                   allzero, counts[ch], 0, end, 0, st.endbabnd[b][ch]);
                 }
                 in_range &= counts_in_range[ch];
                 for (int k = 0; k < kBaps; ++k) histogram[k] += counts[ch][k];

@@ -10,8 +10,7 @@ namespace ossra::enc {
 namespace {
 
 // Bits of block blk's side information as the frame writer emits them, without filler.
-int side_bits(EncoderState& st, int blk)
-{
+int side_bits(EncoderState& st, int blk) {
     const int nf = st.nfchans;
     const bool cpl = st.cplinu[blk];
     int bits = 2 * nf + 1 + (st.dynrnge[blk] ? 8 : 0);  // blksw, dithflag, dynrnge, dynrng
@@ -63,8 +62,7 @@ int side_bits(EncoderState& st, int blk)
 
 }  // namespace
 
-void xbitcnt(EncoderState& st)
-{
+void xbitcnt(EncoderState& st) {
     st.bsibits = static_cast<int16_t>(pack_position(st));
     int used = st.bsibits;
     for (int blk = 0; blk < kBlocks; ++blk) {
@@ -86,8 +84,7 @@ constexpr int kMaxSkipBytes = 511;  // the 9-bit skip length
 constexpr int kSkiplBits = 9;
 
 // Every block's SNR offset codes for search value v = (csnroffst - 15) x 16 + fine offset.
-void set_snrsrch(EncoderState& st, int v)
-{
+void set_snrsrch(EncoderState& st, int v) {
     const auto coarse = static_cast<int16_t>((v + 240) / 16);
     const auto fine = static_cast<int16_t>((v + 240) % 16);
     for (int b = 0; b < kBlocks; ++b) {
@@ -106,22 +103,19 @@ struct BlockAllocation {
     int16_t* cplfsnroffst;
     int16_t* fsnroffst;  // kMaxFbw
     int16_t* lfefsnroffst;
-    int16_t* lfebap;     // kLfeBins
+    int16_t* lfebap;  // kLfeBins
 };
 
-BlockAllocation current(EncoderState& st, int b)
-{
+BlockAllocation current(EncoderState& st, int b) {
     return {&st.mantbits[b], &st.csnroffst[b], &st.cplfsnroffst[b], st.fsnroffst[b], &st.lfefsnroffst[b], st.lfebap[b]};
 }
 
-BlockAllocation kept(EncoderState& st, int b)
-{
-    return {&st.tmantbits[b], &st.tcsnroffst[b], &st.tcplfsnroffst[b], st.tfsnroffst[b], &st.tlfefsnroffst[b],
-            st.tlfebap[b]};
+BlockAllocation kept(EncoderState& st, int b) {
+    return {&st.tmantbits[b], &st.tcsnroffst[b],    &st.tcplfsnroffst[b],
+            st.tfsnroffst[b], &st.tlfefsnroffst[b], st.tlfebap[b]};
 }
 
-void copy_allocation(const BlockAllocation& from, const BlockAllocation& to)
-{
+void copy_allocation(const BlockAllocation& from, const BlockAllocation& to) {
     *to.mantbits = *from.mantbits;
     *to.csnroffst = *from.csnroffst;
     *to.cplfsnroffst = *from.cplfsnroffst;
@@ -131,16 +125,14 @@ void copy_allocation(const BlockAllocation& from, const BlockAllocation& to)
 }
 
 // Keeps the trial just made: its bap set becomes the kept one, the next trial fills the other.
-void save_bap(EncoderState& st)
-{
+void save_bap(EncoderState& st) {
     swap_bap_sets(st);
     for (int b = 0; b < kBlocks; ++b)
         if (st.newbitalloc[b]) copy_allocation(current(st, b), kept(st, b));
 }
 
 // Makes the kept allocation current; a block that reuses its predecessor's allocation gets it in full.
-void copy_bap(EncoderState& st)
-{
+void copy_bap(EncoderState& st) {
     swap_bap_sets(st);
     BapSet& bap = *st.bap;
     for (int b = 0; b < kBlocks; ++b) {
@@ -159,8 +151,7 @@ void copy_bap(EncoderState& st)
 }
 
 // No trial fitted: no mantissas at all, which all-zero offsets tell a decoder too.
-void clear_bap(EncoderState& st)
-{
+void clear_bap(EncoderState& st) {
     set_snrsrch(st, -240);
     for (int b = 0; b < kBlocks; ++b) {
         st.mantbits[b] = 0;
@@ -170,8 +161,7 @@ void clear_bap(EncoderState& st)
 }
 
 // Bisection over the search values -239..783 for the largest whose mantissas fit.
-bool gba_srch(EncoderState& st)
-{
+bool gba_srch(EncoderState& st) {
     auto fits = [&](int v) {
         set_snrsrch(st, v);
         return calcbitalloc(st) >= 0;
@@ -203,8 +193,7 @@ bool gba_srch(EncoderState& st)
 
 }  // namespace
 
-int set_skipbits(EncoderState& st)
-{
+int set_skipbits(EncoderState& st) {
     int spare = st.nallocbits;
     for (int b = 0; b < kBlocks; ++b) spare -= st.mantbits[b];
     int result = spare;
@@ -249,8 +238,7 @@ int set_skipbits(EncoderState& st)
     return result;
 }
 
-void gbita_e(EncoderState& st)
-{
+void gbita_e(EncoderState& st) {
     if (gba_srch(st))
         copy_bap(st);
     else
@@ -258,8 +246,7 @@ void gbita_e(EncoderState& st)
     set_skipbits(st);
 }
 
-void snravg(EncoderState& st)
-{
+void snravg(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         const double x = st.csnroffst[b] / 64.0;
         if (x >= st.snroff_avg)

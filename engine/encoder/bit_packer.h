@@ -31,17 +31,14 @@ int pack_position(const EncoderState& st);
 class PackRun {
 public:
     explicit PackRun(EncoderState& st)
-        : ptr_(st.pkptr), end_(st.pkbuf + kMaxFrameWords), acc_(uint64_t{st.pkdata} << 48), bits_(st.pkbitptr)
-    {
-    }
+        : ptr_(st.pkptr), end_(st.pkbuf + kMaxFrameWords), acc_(uint64_t{st.pkdata} << 48), bits_(st.pkbitptr) {}
 
     // Words the buffer still holds from the current one on: a run of that many fields or fewer cannot reach
     // its end, so it may take put_unchecked.
     int room() const { return static_cast<int>(end_ - ptr_); }
 
     // `field` holds the value in its `width` (0-16) most significant bits, the rest zero.
-    void put(uint32_t field, int width)
-    {
+    void put(uint32_t field, int width) {
         if (ptr_ >= end_) {  // never past the buffer, whatever the counts say
             overflow_ = overflow_ || width > 0;
             return;
@@ -49,8 +46,7 @@ public:
         put_unchecked(field, width);
     }
 
-    void put_unchecked(uint32_t field, int width)
-    {
+    void put_unchecked(uint32_t field, int width) {
         acc_ |= uint64_t{field} << (48 - bits_);
         bits_ += width;
         *ptr_ = static_cast<uint16_t>(acc_ >> 48);
@@ -60,8 +56,7 @@ public:
         bits_ -= 16 * full;
     }
 
-    void save(EncoderState& st) const
-    {
+    void save(EncoderState& st) const {
         st.pkptr = ptr_;
         st.pkdata = static_cast<uint16_t>(acc_ >> 48);
         st.pkbitptr = static_cast<int16_t>(bits_);
@@ -77,8 +72,7 @@ private:
 };
 
 // Records a failed count check: the frame is refused instead of written.
-inline void pack_check(EncoderState& st, bool ok)
-{
+inline void pack_check(EncoderState& st, bool ok) {
     if (!ok) st.pkerror = 1;
 }
 

@@ -24,7 +24,7 @@ constexpr int kSubbandBins = 12;
 constexpr int kFirstCplBin = 37;  // sub-band k covers bins 37 + 12 k .. 48 + 12 k
 constexpr int kCoordExpLimit = 24;
 constexpr int kPowExpLimit = 48;
-constexpr double kMixWeight = 0.125;   // each coupled channel's share of the mix; a decoder undoes it with 8
+constexpr double kMixWeight = 0.125;  // each coupled channel's share of the mix; a decoder undoes it with 8
 constexpr double kMinFineGain = -1.1920928955078125e-07;  // -2^-23: a bin gain never reaches 0
 constexpr int kNormWindow = 5;
 
@@ -32,10 +32,10 @@ constexpr int kNormWindow = 5;
 constexpr int16_t defcplbndstrc[kCplSubbands] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1};
 
 // Smoothing windows over five bins, each summing to 1: tcwind2 weighs the powers, tcwind spreads the gains.
-constexpr double tcwind2[kNormWindow] = {0.004852294921875, 0.228485107421875, 0.5333251953125,
-                                         0.228485107421875, 0.004852294921875};
-constexpr double tcwind[kNormWindow] = {0.0382080078125, 0.261810302734375, 0.39996337890625,
-                                        0.261810302734375, 0.0382080078125};
+constexpr double tcwind2[kNormWindow] = {0.004852294921875, 0.228485107421875, 0.5333251953125, 0.228485107421875,
+                                         0.004852294921875};
+constexpr double tcwind[kNormWindow] = {0.0382080078125, 0.261810302734375, 0.39996337890625, 0.261810302734375,
+                                        0.0382080078125};
 
 constexpr int kMantMask = 0xF000;  // the 4-bit coordinate mantissa in the top nibble
 
@@ -43,8 +43,7 @@ int subband_bin(int k) { return kFirstCplBin + kSubbandBins * k; }
 
 // Calls fn(band, first bin, end bin) for every coupling band of block b, in ascending frequency.
 template <class Fn>
-void for_each_band(const EncoderState& st, int b, Fn fn)
-{
+void for_each_band(const EncoderState& st, int b, Fn fn) {
     int band = 0;
     for (int k = st.cplbegf[b]; k < st.cplendf[b]; ++k) {
         const int width = st.cplfrqshrsz[b][k];
@@ -54,22 +53,19 @@ void for_each_band(const EncoderState& st, int b, Fn fn)
 
 bool group_start_with_coupling(const EncoderState& st, int b) { return st.cpltimshrsz[b] && st.cplinu[b]; }
 
-double calc_pow(double c, double s)
-{
+double calc_pow(double c, double s) {
     const double p = c * c + s * s;
     return p >= 1.0 ? kFracMax : p;
 }
 
 // Magnitude exponents of powers: half the doublings that normalise each power (already below 1).
-void calc_pexps(const double* power, int16_t* exponents, int count, int limit)
-{
+void calc_pexps(const double* power, int16_t* exponents, int count, int limit) {
     for (int i = 0; i < count; ++i) exponents[i] = static_cast<int16_t>(DSPnorm(power[i], limit) >> 1);
 }
 
 // Time groups: walking down from block 5, a group starts at block 0, at a block without coupling and at a
 // block that sends new coordinates; its first block carries the group's size.
-void set_time_groups(EncoderState& st)
-{
+void set_time_groups(EncoderState& st) {
     int n = 0;
     for (int b = kBlocks - 1; b >= 0; --b) {
         ++n;
@@ -80,8 +76,7 @@ void set_time_groups(EncoderState& st)
 }
 
 // Per band: (1/8) x the sum over the group's blocks of (1/256) x the band's summed powers.
-void timefreqavg(const EncoderState& st, const double (*power)[kExpBins], double* out, int g)
-{
+void timefreqavg(const EncoderState& st, const double (*power)[kExpBins], double* out, int g) {
     for_each_band(st, g, [&](int band, int lo, int hi) {
         double sum = 0.0;
         for (int b = g; b < g + st.cpltimshrsz[g]; ++b) {
@@ -94,8 +89,7 @@ void timefreqavg(const EncoderState& st, const double (*power)[kExpBins], double
 }
 
 // Per band: the largest magnitude of the coupling channel's cosine and sine coefficients over the group.
-void timefreqmax(EncoderState& st, int g)
-{
+void timefreqmax(EncoderState& st, int g) {
     const int row = st.cplchan[g];
     for_each_band(st, g, [&](int band, int lo, int hi) {
         double peak = 0.0;
@@ -107,8 +101,7 @@ void timefreqmax(EncoderState& st, int g)
 }
 
 // A channel's share of the total band power, as an amplitude scaled by the mix weight.
-void calccplscale(const double* power, const double* total, double* coords, int bands)
-{
+void calccplscale(const double* power, const double* total, double* coords, int bands) {
     for (int band = 0; band < bands; ++band) {
         const double a = power[band];
         const double t = total[band];
@@ -122,8 +115,7 @@ void calccplscale(const double* power, const double* total, double* coords, int 
 }
 
 // Band powers and coordinates of every coupled channel at every group start.
-void form_coordinates(EncoderState& st)
-{
+void form_coordinates(EncoderState& st) {
     for (int g = 0; g < kBlocks; ++g) {
         if (!group_start_with_coupling(st, g)) continue;
         const int bands = st.ncplfrqshr[g];
@@ -141,8 +133,7 @@ void form_coordinates(EncoderState& st)
 }
 
 // Whether a coordinate moved far enough from the previous block's to be sent again.
-bool coordinate_changed(double now, double before)
-{
+bool coordinate_changed(double now, double before) {
     const double x = 8.0 * now;
     const double y = 8.0 * before;
     if (x == 0.0 && y == 0.0) return false;
@@ -151,8 +142,7 @@ bool coordinate_changed(double now, double before)
 }
 
 // New coordinates where the coupling strategy is new or any coordinate changed noticeably.
-void decide_new_coordinates(EncoderState& st)
-{
+void decide_new_coordinates(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         bool changed = st.cplstre[b];
         if (!changed && st.cplinu[b]) {
@@ -167,8 +157,7 @@ void decide_new_coordinates(EncoderState& st)
 }
 
 // The coupling channel: the weighted sum of the coupled channels, into cplchan's row.
-void cplmix(EncoderState& st, int b)
-{
+void cplmix(EncoderState& st, int b) {
     double* ctc = st.tc[b][st.cplchan[b]];
     double* cti = st.tci[b][st.cplchan[b]];
     for (int i = st.cplstrtmant[b]; i < st.cplendmant[b]; ++i) {
@@ -184,8 +173,7 @@ void cplmix(EncoderState& st, int b)
 }
 
 // Scales the mix bin by bin, smoothly, down to at most the summed power of its parts; never amplifies.
-void calc_finecplnorm(EncoderState& st, int b)
-{
+void calc_finecplnorm(EncoderState& st, int b) {
     const int c0 = st.cplstrtmant[b];
     const int c1 = st.cplendmant[b];
     double* ctc = st.tc[b][st.cplchan[b]];
@@ -248,8 +236,7 @@ void calc_finecplnorm(EncoderState& st, int b)
 }
 
 // Power of the coupling channel in every coupled block, and its band power per time group.
-void calc_compcoords(EncoderState& st)
-{
+void calc_compcoords(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         if (!st.cplinu[b]) continue;
         const double* ctc = st.tc[b][st.cplchan[b]];
@@ -262,8 +249,7 @@ void calc_compcoords(EncoderState& st)
 
 // Band gain that brings the coupling channel's power to the coupled channels' total; where the result would
 // peak above full scale the gain is limited and the coordinates raised by the same factor.
-void calccplnorm(EncoderState& st, int g)
-{
+void calccplnorm(EncoderState& st, int g) {
     for (int band = 0; band < st.ncplfrqshr[g]; ++band) {
         const double t = st.maxcplcoords[g][band] / 64.0;
         const double p = st.compcoords[g][band];
@@ -286,8 +272,7 @@ void calccplnorm(EncoderState& st, int g)
 }
 
 // Applies the band gains (and undoes the mix weight) over the group's blocks.
-void timefreqnorm(EncoderState& st, int g)
-{
+void timefreqnorm(EncoderState& st, int g) {
     const int row = st.cplchan[g];
     for_each_band(st, g, [&](int band, int lo, int hi) {
         const double gain = -8.0 * st.cplnorm[g][band];
@@ -300,8 +285,7 @@ void timefreqnorm(EncoderState& st, int g)
 }
 
 // Master exponent from the smallest exponent; every exponent is capped at what the master code can reach.
-int16_t calc_mastexp(int16_t* exponents, int count)
-{
+int16_t calc_mastexp(int16_t* exponents, int count) {
     int16_t m = kCoordExpLimit;
     for (int i = 0; i < count; ++i) m = std::min(m, exponents[i]);
     const int16_t mstr = m < 3 ? 0 : m < 6 ? 1 : m < 9 ? 2 : 3;
@@ -312,8 +296,7 @@ int16_t calc_mastexp(int16_t* exponents, int count)
 
 }  // namespace
 
-void cpl_init(EncoderState& st)
-{
+void cpl_init(EncoderState& st) {
     const bool kara = karaoke(st);
     for (int b = 0; b < kBlocks; ++b) {
         st.cplinu[b] = st.acmod == 0 ? 0 : st.cplenabl;
@@ -375,8 +358,7 @@ void cpl_init(EncoderState& st)
     }
 }
 
-void couple_e(EncoderState& st)
-{
+void couple_e(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         if (!st.cplinu[b]) continue;
         for (int ch = 0; ch < st.nfchans; ++ch) {
@@ -416,8 +398,7 @@ void couple_e(EncoderState& st)
     calc_compcoords(st);  // compcoords now describe the final coupling channel
 }
 
-void format_cplcoords(EncoderState& st)
-{
+void format_cplcoords(EncoderState& st) {
     for (int g = 0; g < kBlocks; ++g) {
         if (!group_start_with_coupling(st, g)) continue;
         const int bands = st.ncplfrqshr[g];

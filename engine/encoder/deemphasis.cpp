@@ -11,15 +11,13 @@ const double dmphcoeftab[3][3] = {
     {-0.524178375, 0.515986173, -0.0406165724},
 };
 
-void dmph_init(EncoderState& st)
-{
+void dmph_init(EncoderState& st) {
     if (st.dmphraminit) return;
     for (auto& v : st.dmphfiltvar) v[0] = v[1] = 0;
     st.dmphraminit = 1;
 }
 
-OSSRA_SIP deemph(EncoderState& st, OSSRA_SIP sip)
-{
+OSSRA_SIP deemph(EncoderState& st, OSSRA_SIP sip) {
     const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
     dmph_init(st);
     const int acmod = list.modeword & 7;

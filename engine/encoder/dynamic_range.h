@@ -16,8 +16,7 @@ void comp_e(EncoderState& st);
 void calc_clip_gain(double level, double& limit, int16_t& hold, double margin, double step, int16_t hold_len);
 
 // One smoothing step of the profile's gain (a null profile gives unity gain, capped by the limit).
-void calc_drc_gain(double level, const COMP_PL* profile, double limit, double& state, int16_t& hold,
-                   double& gain);
+void calc_drc_gain(double level, const COMP_PL* profile, double limit, double& state, int16_t& hold, double& gain);
 
 // The smallest of rf and the six block peak values, minus 11 dB of amplitude.
 double calc_rflev(const double* values, double rf);

@@ -21,21 +21,21 @@ struct OSSRA_SIP {
 };
 
 enum : int16_t {
-    kFnReset = 0,    // ossrainit: the next call of every function re-initialises its state
-    kFnDeemph = 7,   // de-emphasis of the caller's channel buffers
-    kFnPhase90 = 15, // surround 90-degree phase shift or matching delay
-    kFnEncode = 16,  // ac3_enc: one frame
+    kFnReset = 0,     // ossrainit: the next call of every function re-initialises its state
+    kFnDeemph = 7,    // de-emphasis of the caller's channel buffers
+    kFnPhase90 = 15,  // surround 90-degree phase shift or matching delay
+    kFnEncode = 16,   // ac3_enc: one frame
     kFnAnswer = 0x0700,
 };
 
 // Status codes of function 16.
 enum : int16_t {
     kStatusOk = 0,
-    kStatusSampleRate = 4,    // sample-rate code 3
-    kStatusBandwidth = 5,     // no bandwidth for this sample rate, data rate and channel count
-    kStatusFrameSize = 6,     // frame-size code 38-63 (reserved)
-    kStatusReservedBit = 7,   // a reserved bit of the coding word or the frame-size word is set
-    kStatusInternal = 8,      // the frame writer's own counts disagree; nothing was written
+    kStatusSampleRate = 4,   // sample-rate code 3
+    kStatusBandwidth = 5,    // no bandwidth for this sample rate, data rate and channel count
+    kStatusFrameSize = 6,    // frame-size code 38-63 (reserved)
+    kStatusReservedBit = 7,  // a reserved bit of the coding word or the frame-size word is set
+    kStatusInternal = 8,     // the frame writer's own counts disagree; nothing was written
 };
 
 // Channel slots, the same in both engines: coded order per mode comes from chantab.
@@ -75,56 +75,56 @@ struct DRC_BLOCK {
 // Parameter list of functions 7 and 15, filled by the caller before every call. Both work from the source
 // buffers into the destination buffers (which may be the same), sample k of slot s at element k x stride[s].
 struct AUX_PARAM_LIST {
-    int16_t count;                    // 10; not read
-    const double* const* srcbufptr;   // six source pointers, one per slot
-    const int16_t* srcbufoff;         // six source strides
-    const int16_t* srcbufmod;         // six source modifiers; not read
-    int16_t zero;                     // 0; not read
-    double* const* dstbufptr;         // six destination pointers
-    const int16_t* dstbufoff;         // six destination strides
-    const int16_t* dstbufmod;         // six destination modifiers; not read
-    uint16_t modeword;                // function 7: 0-2 acmod, 12-13 fscod;
-                                      // function 15: 0-2 acmod, 3 lfeon, 4 phase shift on, 5 surround attenuation on
-    uint16_t length;                  // function 7: groups of 8 samples; function 15: passes of 768 samples
+    int16_t count;                   // 10; not read
+    const double* const* srcbufptr;  // six source pointers, one per slot
+    const int16_t* srcbufoff;        // six source strides
+    const int16_t* srcbufmod;        // six source modifiers; not read
+    int16_t zero;                    // 0; not read
+    double* const* dstbufptr;        // six destination pointers
+    const int16_t* dstbufoff;        // six destination strides
+    const int16_t* dstbufmod;        // six destination modifiers; not read
+    uint16_t modeword;               // function 7: 0-2 acmod, 12-13 fscod;
+                                     // function 15: 0-2 acmod, 3 lfeon, 4 phase shift on, 5 surround attenuation on
+    uint16_t length;                 // function 7: groups of 8 samples; function 15: passes of 768 samples
 };
 
 // Parameter list of function 16, filled by the caller before every call.
 struct ENC_PARAM_LIST {
-    int16_t count;                    // 18; not read
-    const double* const* pcmbufptr;   // six slot pointers to 1536 samples (full scale +-1.0); null reads as silence
-    const int16_t* pcmbufoff;         // six sample strides: sample k of slot s is pcmbufptr[s][k * stride[s]]
-    const int16_t* pcmbufmod;         // six buffer modifiers; copied, not used
-    uint16_t codingword;              // 0-2 acmod, 3 lfeon, 4-5 reserved, 6-8 phsoutmodinit (not read),
-                                      // 9-11 comp_type, 12-13 fscod, 14 adv_drc_flag
-    uint16_t* pkbufptr;               // receives the frame: noutwords 16-bit words (serialise high byte first)
-    int16_t caller_a;                 // returned in the out list of a refused frame
+    int16_t count;                   // 18; not read
+    const double* const* pcmbufptr;  // six slot pointers to 1536 samples (full scale +-1.0); null reads as silence
+    const int16_t* pcmbufoff;        // six sample strides: sample k of slot s is pcmbufptr[s][k * stride[s]]
+    const int16_t* pcmbufmod;        // six buffer modifiers; copied, not used
+    uint16_t codingword;             // 0-2 acmod, 3 lfeon, 4-5 reserved, 6-8 phsoutmodinit (not read),
+                                     // 9-11 comp_type, 12-13 fscod, 14 adv_drc_flag
+    uint16_t* pkbufptr;              // receives the frame: noutwords 16-bit words (serialise high byte first)
+    int16_t caller_a;                // returned in the out list of a refused frame
     int16_t unused8;
-    uint16_t frmsizeword;             // 8-13 frmsizecod; 0-7 reserved
-    uint16_t filterword;              // 15 altbsienable, 14 rfpremphon, 11 bwlpfon, 10 lfelpfon, 9 hpfon;
-                                      // 8 cplenabl, 4-7 cplminfcod, 0-3 bandwidth code - 3 (replaced by the table)
-    const int16_t* bsiwords;          // six words of bit-stream information
-    const void* comp_ptr;             // COMP_PL (comp_type 0), or the DRC_BLOCK with adv_drc_flag; may be null
-    int16_t auxdatal;                 // auxiliary data bits to place in the frame
-    int32_t caller_b;                 // returned in the out list
-    int16_t caller_c;                 // returned in the out list
+    uint16_t frmsizeword;     // 8-13 frmsizecod; 0-7 reserved
+    uint16_t filterword;      // 15 altbsienable, 14 rfpremphon, 11 bwlpfon, 10 lfelpfon, 9 hpfon;
+                              // 8 cplenabl, 4-7 cplminfcod, 0-3 bandwidth code - 3 (replaced by the table)
+    const int16_t* bsiwords;  // six words of bit-stream information
+    const void* comp_ptr;     // COMP_PL (comp_type 0), or the DRC_BLOCK with adv_drc_flag; may be null
+    int16_t auxdatal;         // auxiliary data bits to place in the frame
+    int32_t caller_b;         // returned in the out list
+    int16_t caller_c;         // returned in the out list
     int16_t unused16, unused17, unused18;
 };
 
 // Result list of function 16: the engine's own storage, valid until the next call of function 16.
 struct ENC_OUT_LIST {
-    int16_t count;                 // 13
-    int16_t noutwords;             // words written; 0 when refused
-    uint16_t* lastword;            // the frame's last word (CRC2); the caller's pkbufptr when refused
-    int16_t pkbitptr;              // bits in a partial last word (0); caller word A when refused
+    int16_t count;       // 13
+    int16_t noutwords;   // words written; 0 when refused
+    uint16_t* lastword;  // the frame's last word (CRC2); the caller's pkbufptr when refused
+    int16_t pkbitptr;    // bits in a partial last word (0); caller word A when refused
     int16_t zero;
     int32_t caller_b;
     int16_t caller_c;
-    uint16_t bwword;               // 0-3 bandwidth code - 3, 4-7 cplminfcod, 8 cplenabl
-    const int16_t* frame_maxpcm;   // six per-slot peaks of the frame, Q15
-    uint16_t mindynms;             // low byte bits 7-14 of mindynms, high byte those of mindynms2
-    uint16_t mindynrng;            // low byte (mindynrng >> 8) + 128; in 1+1 the high byte for mindynrng2
-    uint16_t compr;                // low byte (compr >> 8) + 128; in 1+1 the high byte for compr2
-    int16_t snroff_avg;            // the smoothed SNR offset, Q15
+    uint16_t bwword;              // 0-3 bandwidth code - 3, 4-7 cplminfcod, 8 cplenabl
+    const int16_t* frame_maxpcm;  // six per-slot peaks of the frame, Q15
+    uint16_t mindynms;            // low byte bits 7-14 of mindynms, high byte those of mindynms2
+    uint16_t mindynrng;           // low byte (mindynrng >> 8) + 128; in 1+1 the high byte for mindynrng2
+    uint16_t compr;               // low byte (compr >> 8) + 128; in 1+1 the high byte for compr2
+    int16_t snroff_avg;           // the smoothed SNR offset, Q15
 };
 
 struct EncoderStateDeleter {

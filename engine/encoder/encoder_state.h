@@ -16,15 +16,15 @@ namespace ossra::enc {
 inline constexpr int kBlocks = 6;
 inline constexpr int kBlockSamples = 256;
 inline constexpr int kFrameSamples = kBlocks * kBlockSamples;
-inline constexpr int kMaxFbw = 5;          // full-bandwidth channels
-inline constexpr int kMaxChans = 6;        // coded channels including the LFE
+inline constexpr int kMaxFbw = 5;    // full-bandwidth channels
+inline constexpr int kMaxChans = 6;  // coded channels including the LFE
 inline constexpr int kLfeBins = 7;
-inline constexpr int kExpBins = 253;       // exponent row: bins 0..252
+inline constexpr int kExpBins = 253;  // exponent row: bins 0..252
 inline constexpr int kCplSubbands = 18;
 using common::kRematBands;
 inline constexpr int kDeltSegs = 8;
 inline constexpr int kMaxFrameWords = 1920;
-inline constexpr int kDelayRing = 636;     // channel delay ring: 380 samples of delay plus one block
+inline constexpr int kDelayRing = 636;  // channel delay ring: 380 samples of delay plus one block
 inline constexpr int kEncinfoBytes = 13;
 
 using BapSet = int16_t[kBlocks][kMaxFbw][256];
@@ -65,7 +65,7 @@ struct EncoderState {
     uint16_t auxdatal = 0;
     const void* comp_ptr = nullptr;
     int16_t dcomp_type = 0, d2comp_type = 0, ccomp_type = 0, c2comp_type = 0;
-    const COMP_PL* dynrng_pl = nullptr;   // profile of dynrng (null: none)
+    const COMP_PL* dynrng_pl = nullptr;  // profile of dynrng (null: none)
     const COMP_PL* dynrng2_pl = nullptr;
     const COMP_PL* compr_pl = nullptr;
     const COMP_PL* compr2_pl = nullptr;
@@ -259,7 +259,7 @@ struct EncoderState {
     int16_t tlfebap[kBlocks][kLfeBins]{};
 
     // --- Quantisation (the block being written) ---
-    int16_t mant[kMaxFbw][256]{};   // left-justified codes; coupling codes in cplchan's row from cplstrtmant
+    int16_t mant[kMaxFbw][256]{};  // left-justified codes; coupling codes in cplchan's row from cplstrtmant
     int16_t lfemant[kLfeBins]{};
     int16_t count3 = 0, count5 = 0, count11 = 0;  // members of the open 3-, 5- and 11-level groups
     int16_t lev3value[3]{}, lev5value[3]{}, lev11value[2]{};
@@ -274,14 +274,14 @@ struct EncoderState {
     uint16_t* pkptr = pkbuf;
     uint16_t pkdata = 0;
     int16_t pkbitptr = 0;
-    int16_t pkerror = 0;     // a count check failed in this frame
-    uint16_t randreg = 0;    // skip-field filler generator
+    int16_t pkerror = 0;   // a count check failed in this frame
+    uint16_t randreg = 0;  // skip-field filler generator
 
     // --- De-emphasis and surround phase shift (functions 7 and 15) ---
     // Their own state: the encoder's frame functions neither read nor change it.
-    double dmphfiltvar[kSlots][2]{};      // per slot: previous output, previous input
-    double ph90dlybuf[kSlots][1280]{};    // per slot: shifter history (all), or the delay line (first 768)
-    double ph90fftbuf[2 * 1024]{};        // shifter work array; nothing kept between passes
+    double dmphfiltvar[kSlots][2]{};    // per slot: previous output, previous input
+    double ph90dlybuf[kSlots][1280]{};  // per slot: shifter history (all), or the delay line (first 768)
+    double ph90fftbuf[2 * 1024]{};      // shifter work array; nothing kept between passes
 };
 
 // Karaoke service (bsmod 7) with left and right: its loudness counts those two only, its down-mix adds every

@@ -13,7 +13,7 @@ namespace {
 
 enum : int16_t { kReuse = 0, kD15 = 1, kD25 = 2, kD45 = 3 };
 
-constexpr double kThreshold = 0.37037;  // mean weight per exponent that starts a segment
+constexpr double kThreshold = 0.37037;   // mean weight per exponent that starts a segment
 constexpr int16_t kMaxRunning = 0x7FFF;  // above any exponent
 
 // Weight of an exponent change d: 0 for 0 and 1, 1 for 2, 2 (d - 2) from 3 on.
@@ -28,8 +28,7 @@ constexpr auto eswght = [] {
 
 // Strategies from the segment flags: counting blocks back from block 5, each segment start gets the
 // strategy its length affords.
-void segments_to_strategies(const int16_t* newseg, int16_t* strategy, int stride)
-{
+void segments_to_strategies(const int16_t* newseg, int16_t* strategy, int stride) {
     int n = 0;
     for (int b = kBlocks - 1; b >= 0; --b) {
         ++n;
@@ -42,8 +41,7 @@ void segments_to_strategies(const int16_t* newseg, int16_t* strategy, int stride
     }
 }
 
-void chseg(EncoderState& st, int ch)
-{
+void chseg(EncoderState& st, int ch) {
     int16_t* newseg = st.chnewseg[ch];
     newseg[0] = 1;
     for (int b = 1; b < kBlocks; ++b)
@@ -53,14 +51,12 @@ void chseg(EncoderState& st, int ch)
         spectralseg(st, 0, std::min<int>(st.endmant[b][ch], kSegmentBins), st.exps[b][ch], &newseg[b]);
 }
 
-void calcchstr(EncoderState& st, int ch)
-{
+void calcchstr(EncoderState& st, int ch) {
     segments_to_strategies(st.chnewseg[ch], &st.chexpstr[0][ch], kMaxFbw);
     for (int b = 0; b < kBlocks; ++b) pack_check(st, !(st.blksw[b][ch] && st.chexpstr[b][ch] == kD15));
 }
 
-void cplseg(EncoderState& st)
-{
+void cplseg(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         st.cplblksw[b] = st.cpltransflag[b] = 1;
         for (int ch = 0; ch < st.nfchans; ++ch) {
@@ -79,8 +75,7 @@ void cplseg(EncoderState& st)
             spectralseg(st, st.cplstrtmant[b], st.cplendmant[b], st.exps[b][st.cplchan[b]], &st.cplnewseg[b]);
 }
 
-void lfeseg(EncoderState& st)
-{
+void lfeseg(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         st.lfenewseg[b] = b == 0;
         spectralseg(st, 0, kLfeBins, st.lfeexps[b], &st.lfenewseg[b]);
@@ -90,8 +85,7 @@ void lfeseg(EncoderState& st)
 
 }  // namespace
 
-void spectralseg(EncoderState& st, int first, int end, const int16_t* e, int16_t* newseg)
-{
+void spectralseg(EncoderState& st, int first, int end, const int16_t* e, int16_t* newseg) {
     // The smoothed envelope p[i] = min(e[i], p[i-1] + 2) from p[first] = e[first] is
     // 2 (i - first) + the smallest e[j] - 2 (j - first) for j up to i: a running minimum, taken eight bins to a
     // register. The weight of a change d is max(2 d - 4, 0), plus 1 for d = 2 (the eswght table).
@@ -115,9 +109,9 @@ void spectralseg(EncoderState& st, int first, int end, const int16_t* e, int16_t
         const __m128i smoothed = _mm_add_epi16(v, offset);
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i d = _mm_max_epi16(_mm_sub_epi16(smoothed, before), _mm_sub_epi16(before, smoothed));
-        const __m128i w = _mm_sub_epi16(_mm_max_epi16(_mm_sub_epi16(_mm_add_epi16(d, d), _mm_set1_epi16(4)),
-                                                      _mm_setzero_si128()),
-                                        _mm_cmpeq_epi16(d, _mm_set1_epi16(2)));
+        const __m128i w =
+            _mm_sub_epi16(_mm_max_epi16(_mm_sub_epi16(_mm_add_epi16(d, d), _mm_set1_epi16(4)), _mm_setzero_si128()),
+                          _mm_cmpeq_epi16(d, _mm_set1_epi16(2)));
         weights = _mm_add_epi16(weights, w);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), smoothed);
     }
@@ -134,8 +128,7 @@ void spectralseg(EncoderState& st, int first, int end, const int16_t* e, int16_t
     if (judged && sum > kThreshold * (end - first)) *newseg = 1;
 }
 
-void expstrat(EncoderState& st)
-{
+void expstrat(EncoderState& st) {
     for (int ch = 0; ch < st.nfchans; ++ch) {
         chseg(st, ch);
         calcchstr(st, ch);

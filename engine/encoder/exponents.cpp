@@ -10,19 +10,18 @@ namespace ossra::enc {
 
 using common::DSPnorm;
 using common::DSPnorm4;
+using common::kFracMax;
+using common::kMaxExp;
 using common::Lanes;
 using common::load2;
 using common::store2;
-using common::kFracMax;
-using common::kMaxExp;
 
 namespace {
 
 constexpr int kMaxAbsExp = 15;  // four bits carry a channel's first exponent
 
 // Exponents of the complex magnitudes: half the doublings of the power. Four bins at a time.
-void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, int count, int limit)
-{
+void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, int count, int limit) {
     const auto power = [&](int at) {
         const Lanes c = load2(cosine + at), s = load2(sine + at);
         const Lanes p = c * c + s * s;
@@ -41,15 +40,13 @@ void calc_magexps(const double* cosine, const double* sine, int16_t* exponents, 
 }
 
 // A reuse block's exponents folded into those of the block it reuses: one set then serves both.
-void fold_min(int16_t* kept, const int16_t* reused, int first, int end)
-{
+void fold_min(int16_t* kept, const int16_t* reused, int first, int end) {
     for (int i = first; i < end; ++i) kept[i] = std::min(kept[i], reused[i]);
 }
 
 }  // namespace
 
-void calc_exps(double* coefficients, int16_t* exponents, int count, int limit)
-{
+void calc_exps(double* coefficients, int16_t* exponents, int count, int limit) {
     const auto limited = [&](int at) {
         Lanes c = load2(coefficients + at);
         c = c >= 1.0 ? Lanes{kFracMax, kFracMax} : c;
@@ -69,8 +66,7 @@ void calc_exps(double* coefficients, int16_t* exponents, int count, int limit)
     }
 }
 
-void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
-{
+void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling) {
     int d[kExpBins];
     for (int i = 0; i < n; ++i) {
         int16_t m = kMaxExp;
@@ -112,8 +108,7 @@ void calc_tentexps(int16_t& r, int16_t* e, int g, int n, bool coupling)
     }
 }
 
-void calc_chexp(EncoderState& st)
-{
+void calc_chexp(EncoderState& st) {
     // A channel's envelope test reads the magnitude exponents of its lowest bins only, and bfpe replaces the
     // whole row before anything else reads it: the bins above need none.
     for (int b = 0; b < kBlocks; ++b) {
@@ -124,8 +119,7 @@ void calc_chexp(EncoderState& st)
     }
 }
 
-void bfpe(EncoderState& st)
-{
+void bfpe(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         for (int ch = 0; ch < st.nfchans; ++ch) calc_exps(st.tc[b][ch], st.exps[b][ch], st.endmant[b][ch], kMaxExp);
         if (st.cplinu[b]) {
@@ -136,8 +130,7 @@ void bfpe(EncoderState& st)
     }
 }
 
-void dfpe(EncoderState& st)
-{
+void dfpe(EncoderState& st) {
     // The strategy stage guarantees what the checks ask; a failure refuses the frame.
     bool new_first = !st.lfeon || st.lfeexpstr[0];
     for (int ch = 0; ch < st.nfchans; ++ch) new_first = new_first && st.chexpstr[0][ch];
@@ -218,8 +211,7 @@ void dfpe(EncoderState& st)
     }
 }
 
-void format_e(EncoderState& st, int blk)
-{
+void format_e(EncoderState& st, int blk) {
     for (int ch = 0; ch < st.nfchans; ++ch) {
         const int s = st.chexpstr[blk][ch];
         if (!s) continue;
@@ -236,8 +228,7 @@ void format_e(EncoderState& st, int blk)
     }
 }
 
-bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups)
-{
+bool fmtexps(int previous, int16_t* exponents, int step, int count, int ngroups) {
     bool valid = true;
     int p = previous;
     for (int i = 0; i < count; ++i) {

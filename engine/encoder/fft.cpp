@@ -18,19 +18,17 @@ const FftRotations kFftRotations = [] {
     return t;
 }();
 
-void fft_nr(double* data, int n)
-{
+void fft_nr(double* data, int n) {
     switch (n) {
-    case 64: fixed_stages<1, 1, 32>(data); break;
-    case 128: fixed_stages<1, 1, 64>(data); break;
-    default: fft_stages<false>(data, n); break;
+        case 64: fixed_stages<1, 1, 32>(data); break;
+        case 128: fixed_stages<1, 1, 64>(data); break;
+        default: fft_stages<false>(data, n); break;
     }
 }
 
 void ifft_nr(double* data, int n) { fft_stages<true>(data, n); }
 
-void bitrev(double* data, int n)
-{
+void bitrev(double* data, int n) {
     if (n > kMaxFftPoints) return;
     const int step = kMaxFftPoints / n;
     for (int i = 0; i < n; ++i) {

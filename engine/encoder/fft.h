@@ -6,8 +6,8 @@
 
 namespace ossra::enc {
 
-extern const double brcostab[512];    // FFT twiddles in bit-reversed order (pairs of -cos, sin)
-extern const int16_t bitrevtab[1024]; // 10-bit bit reversal
+extern const double brcostab[512];     // FFT twiddles in bit-reversed order (pairs of -cos, sin)
+extern const int16_t bitrevtab[1024];  // 10-bit bit reversal
 
 inline constexpr int kMaxFftPoints = 1024;
 

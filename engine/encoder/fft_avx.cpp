@@ -12,12 +12,11 @@
 
 namespace ossra::enc {
 
-void fft_nr_avx(double* data, int n)
-{
+void fft_nr_avx(double* data, int n) {
     switch (n) {
-    case 64: fixed_stages<2, 1, 32>(data); break;
-    case 128: fixed_stages<2, 1, 64>(data); break;
-    default: fft_nr(data, n); break;
+        case 64: fixed_stages<2, 1, 32>(data); break;
+        case 128: fixed_stages<2, 1, 64>(data); break;
+        default: fft_nr(data, n); break;
     }
 }
 

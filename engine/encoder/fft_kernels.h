@@ -29,22 +29,19 @@ template <int C>
 using Complexes = LanesOf<2 * C>;  // (re, im) of C neighbouring values
 
 template <int C>
-inline Complexes<C> load(const double* p)
-{
+inline Complexes<C> load(const double* p) {
     Complexes<C> v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <int C>
-inline void store(double* p, Complexes<C> v)
-{
+inline void store(double* p, Complexes<C> v) {
     std::memcpy(p, &v, sizeof v);
 }
 
 template <int C>
-inline Complexes<C> swap_parts(Complexes<C> v)
-{
+inline Complexes<C> swap_parts(Complexes<C> v) {
     if constexpr (C == 1)
         return __builtin_shufflevector(v, v, 1, 0);
     else
@@ -58,8 +55,7 @@ struct Rotation {
 
 // w(g) for every value of the register, or its conjugate for the inverse transform.
 template <int C, bool Conjugate>
-inline Rotation<C> rotation(int g)
-{
+inline Rotation<C> rotation(int g) {
     const FftRotation& w = kFftRotations.w[g];
     Rotation<C> r;
     if constexpr (C == 1)
@@ -72,8 +68,7 @@ inline Rotation<C> rotation(int g)
 
 // w(g) for the first value of a register of two, w(g + 1) for the second.
 template <bool Conjugate>
-inline Rotation<2> rotation_pair(int g)
-{
+inline Rotation<2> rotation_pair(int g) {
     const FftRotation &w0 = kFftRotations.w[g], &w1 = kFftRotations.w[g + 1];
     Rotation<2> r = {__builtin_shufflevector(w0.re, w1.re, 0, 1, 2, 3),
                      __builtin_shufflevector(w0.im_pm, w1.im_pm, 0, 1, 2, 3)};
@@ -84,16 +79,14 @@ inline Rotation<2> rotation_pair(int g)
 // y w = (yr wr - yi wi, yr wi + yi wr), formed as (yr wr + yi (-wi), yi wr + yr wi): the same products and
 // sums, so the same bits.
 template <int C>
-inline Complexes<C> rotate(Complexes<C> y, const Rotation<C>& r)
-{
+inline Complexes<C> rotate(Complexes<C> y, const Rotation<C>& r) {
     return y * r.re + swap_parts<C>(y) * r.im_pm;
 }
 
 // One butterfly: forward, x' = (x + y w)/2 and y' = (x - y w)/2; inverse, with the conjugate twiddle and no
 // halving, x' = x + y w and y' = 2x - x'.
 template <bool Inverse, int C>
-inline void butterfly(Complexes<C>& x, Complexes<C>& y, const Rotation<C>& r)
-{
+inline void butterfly(Complexes<C>& x, Complexes<C>& y, const Rotation<C>& r) {
     const Complexes<C> yw = rotate<C>(y, r);
     if (Inverse) {
         const Complexes<C> sum = x + yw;
@@ -107,8 +100,7 @@ inline void butterfly(Complexes<C>& x, Complexes<C>& y, const Rotation<C>& r)
 
 // One stage: `groups` groups of 2 `half` values, group g with twiddle w(g); C divides half.
 template <bool Inverse, int C>
-[[gnu::always_inline]] inline void stage(double* data, int groups, int half)
-{
+[[gnu::always_inline]] inline void stage(double* data, int groups, int half) {
     for (int g = 0; g < groups; ++g, data += 4 * half) {
         const Rotation<C> r = rotation<C, Inverse>(g);
         for (int i = 0; i < half; i += C) {
@@ -122,8 +114,7 @@ template <bool Inverse, int C>
 
 // The last stage (groups of two values, each group its own twiddle), two groups to a register where C is 2.
 template <bool Inverse, int C>
-[[gnu::always_inline]] inline void last_stage(double* data, int groups)
-{
+[[gnu::always_inline]] inline void last_stage(double* data, int groups) {
     if constexpr (C == 1) {
         stage<Inverse, 1>(data, groups, 1);
     } else {
@@ -140,8 +131,7 @@ template <bool Inverse, int C>
 // Two stages in one pass: group g of the first (w(g)) covers groups 2g and 2g + 1 of the second (w(2g),
 // w(2g + 1)), so each value is loaded and stored once for both; C divides half / 2.
 template <bool Inverse, int C>
-[[gnu::always_inline]] inline void two_stages(double* data, int groups, int half)
-{
+[[gnu::always_inline]] inline void two_stages(double* data, int groups, int half) {
     const int quarter = half / 2;
     for (int g = 0; g < groups; ++g, data += 4 * half) {
         const Rotation<C> r = rotation<C, Inverse>(g);
@@ -167,8 +157,7 @@ template <bool Inverse, int C>
 
 // Every stage of an n-point transform, n a power of two up to 1024, one value to a register.
 template <bool Inverse>
-void fft_stages(double* data, int n)
-{
+void fft_stages(double* data, int n) {
     if (n > kMaxFftPoints) return;
     int groups = 1, half = n / 2;
     for (; half >= 2; groups *= 4, half /= 4) two_stages<Inverse, 1>(data, groups, half);
@@ -178,8 +167,7 @@ void fft_stages(double* data, int n)
 // The forward stages with the size known at compile time, so that their loops run with known counts (the
 // transforms' 64- and 128-point FFTs), C values to a register where the stage's runs allow it.
 template <int C, int Groups, int Half>
-void fixed_stages(double* data)
-{
+void fixed_stages(double* data) {
     if constexpr (Half >= 2) {
         two_stages<false, (Half / 2 >= C ? C : 1)>(data, Groups, Half);
         fixed_stages<C, Groups * 4, Half / 4>(data);

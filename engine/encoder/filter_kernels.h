@@ -35,22 +35,19 @@ struct ChannelGroups {
     int channels;
 
     ChannelGroups(const double* const* src, const int* src_stride, double* const* dst, int count)
-        : out(dst), channels(count)
-    {
+        : out(dst), channels(count) {
         for (int c = 0; c < kMaxChans + W; ++c) {
             const int from = c < channels ? c : channels - 1;
             in[c] = src[from];
             stride[c] = src_stride ? src_stride[from] : 1;
         }
     }
-    LanesOf<W> read(int g, int n) const
-    {
+    LanesOf<W> read(int g, int n) const {
         LanesOf<W> v;
         for (int l = 0; l < W; ++l) v[l] = in[W * g + l][n * stride[W * g + l]];
         return v;
     }
-    void write(int g, int n, LanesOf<W> y) const
-    {
+    void write(int g, int n, LanesOf<W> y) const {
         for (int l = 0; l < W; ++l)
             if (W * g + l < channels) out[W * g + l][n] = y[l];
     }
@@ -58,22 +55,20 @@ struct ChannelGroups {
 
 // Calls f with the number of groups of W among `channels` (1 to 6) as a compile-time constant.
 template <int W, class F>
-void with_groups(int channels, F f)
-{
+void with_groups(int channels, F f) {
     switch ((channels + W - 1) / W) {
-    case 1: f(std::integral_constant<int, 1>{}); break;
-    case 2: f(std::integral_constant<int, 2>{}); break;
-    default:
-        if constexpr (W == 2) f(std::integral_constant<int, 3>{});
-        break;
+        case 1: f(std::integral_constant<int, 1>{}); break;
+        case 2: f(std::integral_constant<int, 2>{}); break;
+        default:
+            if constexpr (W == 2) f(std::integral_constant<int, 3>{});
+            break;
     }
 }
 
 // The DC high-pass: y := g x - s; s := s + k y, each channel's state a single value.
 template <int W>
 void hpf_channels(const double* const* src, const int* src_stride, double* const* dst, double* const* state,
-                  int channels, int count, double gain, double coef)
-{
+                  int channels, int count, double gain, double coef) {
     const ChannelGroups<W> io(src, src_stride, dst, channels);
     with_groups<W>(channels, [&](auto groups) {
         constexpr int G = decltype(groups)::value;
@@ -103,8 +98,7 @@ struct SectionLanes {
     LanesOf<W> newer_y, older_y, newer_x, older_x;
 
     // Section k of one channel's state and coefficients into lane `lane`.
-    void load_lane(int lane, const double* state, const double* coef)
-    {
+    void load_lane(int lane, const double* state, const double* coef) {
         for (int j = 0; j < 5; ++j) c[j][lane] = coef[j];
         c[0][lane] = -coef[0];
         newer_y[lane] = state[0];
@@ -112,8 +106,7 @@ struct SectionLanes {
         newer_x[lane] = state[2];
         older_x[lane] = state[3];
     }
-    void save_lane(int lane, double* state) const
-    {
+    void save_lane(int lane, double* state) const {
         state[0] = newer_y[lane];
         state[1] = older_y[lane];
         state[2] = newer_x[lane];
@@ -122,8 +115,7 @@ struct SectionLanes {
 };
 
 template <int W>
-inline LanesOf<W> section_step(SectionLanes<W>& q, LanesOf<W> x, bool odd)
-{
+inline LanesOf<W> section_step(SectionLanes<W>& q, LanesOf<W> x, bool odd) {
     LanesOf<W>& y1 = odd ? q.older_y : q.newer_y;
     LanesOf<W>& y2 = odd ? q.newer_y : q.older_y;
     LanesOf<W>& x1 = odd ? q.older_x : q.newer_x;
@@ -139,16 +131,13 @@ template <int W, int G, int Sections>
 struct GroupCascades {
     SectionLanes<W> sec[G > 0 ? G : 1][Sections];
 
-    GroupCascades(double* const* state, const double* coef, int channels)
-    {
+    GroupCascades(double* const* state, const double* coef, int channels) {
         for (int g = 0; g < G; ++g)
             for (int k = 0; k < Sections; ++k)
                 for (int l = 0; l < W; ++l)
-                    sec[g][k].load_lane(l, state[W * g + l < channels ? W * g + l : W * g] + 4 * k,
-                                        coef + 5 * k);
+                    sec[g][k].load_lane(l, state[W * g + l < channels ? W * g + l : W * g] + 4 * k, coef + 5 * k);
     }
-    void save(double* const* state, int channels) const
-    {
+    void save(double* const* state, int channels) const {
         for (int g = 0; g < G; ++g)
             for (int k = 0; k < Sections; ++k)
                 for (int l = 0; l < W && W * g + l < channels; ++l) sec[g][k].save_lane(l, state[W * g + l] + 4 * k);
@@ -158,8 +147,7 @@ struct GroupCascades {
     // independent, so the processor runs it side by side. Where Edge, sections without a sample
     // (n - k outside 0 .. count - 1) rest; n is odd where `odd` is.
     template <bool Edge>
-    void step(const ChannelGroups<W>& io, int n, int count, bool odd)
-    {
+    void step(const ChannelGroups<W>& io, int n, int count, bool odd) {
 #pragma GCC unroll 3
         for (int g = 0; g < G; ++g) {
 #pragma GCC unroll 4
@@ -176,7 +164,7 @@ struct GroupCascades {
         }
     }
 
-  private:
+private:
     LanesOf<W> carry[G > 0 ? G : 1][Sections] = {};  // each section's last output, the next section's input
 };
 
@@ -184,8 +172,7 @@ struct GroupCascades {
 // Depth - 1 steps, where some sections rest, one at a time; the steps between in pairs of fixed parity.
 // step(n, odd, edge) with edge a compile-time bool.
 template <int Depth, class Step>
-void run_skewed(int count, Step step)
-{
+void run_skewed(int count, Step step) {
     int n = 0;
     for (; n < Depth - 1; ++n) step(n, n % 2 == 1, std::true_type{});
     constexpr bool odd = (Depth - 1) % 2 == 1;
@@ -200,8 +187,7 @@ void run_skewed(int count, Step step)
 // others. Needs an even count.
 template <int W, int Sections>
 void biquad_channels(const double* const* src, double* const* dst, double* const* state, const double* coef,
-                     int channels, int count)
-{
+                     int channels, int count) {
     const ChannelGroups<W> io(src, nullptr, dst, channels);
     with_groups<W>(channels, [&](auto groups) {
         GroupCascades<W, decltype(groups)::value, Sections> c(state, coef, channels);
@@ -212,13 +198,12 @@ void biquad_channels(const double* const* src, double* const* dst, double* const
 
 template <int W>
 void biquad_sections(const double* const* src, double* const* dst, double* const* state, const double* coef,
-                     int sections, int channels, int count)
-{
+                     int sections, int channels, int count) {
     switch (sections) {
-    case 1: biquad_channels<W, 1>(src, dst, state, coef, channels, count); break;
-    case 2: biquad_channels<W, 2>(src, dst, state, coef, channels, count); break;
-    case 3: biquad_channels<W, 3>(src, dst, state, coef, channels, count); break;
-    default: biquad_channels<W, 4>(src, dst, state, coef, channels, count); break;
+        case 1: biquad_channels<W, 1>(src, dst, state, coef, channels, count); break;
+        case 2: biquad_channels<W, 2>(src, dst, state, coef, channels, count); break;
+        case 3: biquad_channels<W, 3>(src, dst, state, coef, channels, count); break;
+        default: biquad_channels<W, 4>(src, dst, state, coef, channels, count); break;
     }
 }
 
@@ -228,8 +213,7 @@ void biquad_sections(const double* const* src, double* const* dst, double* const
 // channel's result is biquad's.
 template <int W, int Front>
 void bandwidth_and_lfe_channels(double* const* bufs, double* const* states, double* lfe, double* lfe_state,
-                                const double* bw, int count)
-{
+                                const double* bw, int count) {
     constexpr int kBandwidthSections = 3, kLfeSections = 4;
     constexpr int G = (Front + W - 1) / W;
     const double* lc = &lfecoef[0][0];
@@ -268,12 +252,11 @@ void bandwidth_and_lfe_channels(double* const* bufs, double* const* states, doub
 // For 1, 3 or 5 full-bandwidth channels and an even count.
 template <int W>
 void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, double* lfe_state, const double* bw,
-                       int full, int count)
-{
+                       int full, int count) {
     switch (full) {
-    case 1: bandwidth_and_lfe_channels<W, 0>(bufs, states, lfe, lfe_state, bw, count); break;
-    case 3: bandwidth_and_lfe_channels<W, 2>(bufs, states, lfe, lfe_state, bw, count); break;
-    default: bandwidth_and_lfe_channels<W, 4>(bufs, states, lfe, lfe_state, bw, count); break;
+        case 1: bandwidth_and_lfe_channels<W, 0>(bufs, states, lfe, lfe_state, bw, count); break;
+        case 3: bandwidth_and_lfe_channels<W, 2>(bufs, states, lfe, lfe_state, bw, count); break;
+        default: bandwidth_and_lfe_channels<W, 4>(bufs, states, lfe, lfe_state, bw, count); break;
     }
 }
 

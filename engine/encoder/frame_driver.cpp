@@ -28,8 +28,7 @@ constexpr double kSilence = 0.0;  // what a slot without a buffer reads
 
 // Filters, levels, transient detection and both transforms of every block and coded channel. Each stage
 // runs over all channels of the block before the next, in channel order where channels share a sum.
-void analyse(EncoderState& st)
-{
+void analyse(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         const double* src[kMaxChans];
         int stride[kMaxChans];
@@ -59,8 +58,7 @@ void analyse(EncoderState& st)
 
 }  // namespace
 
-void encode_frame(EncoderState& st)
-{
+void encode_frame(EncoderState& st) {
     st.pkerror = 0;
     analyse(st);
     comp_e(st);
@@ -103,8 +101,7 @@ namespace {
 
 uint16_t byte_pair(int low, int high) { return static_cast<uint16_t>((low & 0xFF) | (high & 0xFF) << 8); }
 
-void fill_out_list(EncoderState& st)
-{
+void fill_out_list(EncoderState& st) {
     ENC_OUT_LIST& out = st.ac3_out_list;
     const ENC_PARAM_LIST* in = st.ac3_in_ptr;
     const bool encoded = st.out_stat == kStatusOk;
@@ -131,8 +128,7 @@ void fill_out_list(EncoderState& st)
 
 }  // namespace
 
-OSSRA_SIP ac3_enc(EncoderState& st, OSSRA_SIP sip)
-{
+OSSRA_SIP ac3_enc(EncoderState& st, OSSRA_SIP sip) {
     st.out_stat = sip.status;
     st.ac3_in_ptr = static_cast<const ENC_PARAM_LIST*>(sip.list);
     if (sip.status == kStatusOk) ac3_init(st);

@@ -9,8 +9,7 @@
 
 namespace ossra::enc {
 
-void bsi_e(EncoderState& st)
-{
+void bsi_e(EncoderState& st) {
     pack_start(st);
     bitpac_rj(st, common::kSyncWord, 16);
     bitpac_rj(st, 0, 16);  // crc1, set by crc_e
@@ -75,8 +74,7 @@ void bsi_e(EncoderState& st)
 
 namespace {
 
-void pack_coupling_strategy(EncoderState& st, int blk)
-{
+void pack_coupling_strategy(EncoderState& st, int blk) {
     bitpac_rj(st, st.cplstre[blk], 1);
     if (!st.cplstre[blk]) return;
     bitpac_rj(st, st.cplinu[blk], 1);
@@ -88,8 +86,7 @@ void pack_coupling_strategy(EncoderState& st, int blk)
     for (int k = st.cplbegf[blk] + 1; k < st.cplendf[blk]; ++k) bitpac_rj(st, st.cplbndstrc[blk][k], 1);
 }
 
-void pack_coupling_coordinates(EncoderState& st, int blk)
-{
+void pack_coupling_coordinates(EncoderState& st, int blk) {
     if (!st.cplinu[blk]) return;
     for (int ch = 0; ch < st.nfchans; ++ch) {
         if (!st.chincpl[blk][ch]) continue;
@@ -107,8 +104,7 @@ void pack_coupling_coordinates(EncoderState& st, int blk)
     }
 }
 
-void pack_exponents(EncoderState& st, int blk)
-{
+void pack_exponents(EncoderState& st, int blk) {
     if (st.cplinu[blk]) bitpac_rj(st, st.cplexpstr[blk], 2);
     bitpac_rj(st, st.chexpstr[blk], st.nfchans, 2);
     if (st.lfeon) bitpac_rj(st, st.lfeexpstr[blk], 1);
@@ -130,8 +126,7 @@ void pack_exponents(EncoderState& st, int blk)
     }
 }
 
-void pack_bit_allocation(EncoderState& st, int blk)
-{
+void pack_bit_allocation(EncoderState& st, int blk) {
     bitpac_rj(st, st.baie[blk], 1);
     if (st.baie[blk]) {
         bitpac_rj(st, st.sdcycod[blk], 2);
@@ -165,8 +160,7 @@ void pack_bit_allocation(EncoderState& st, int blk)
     }
 }
 
-void pack_segments(EncoderState& st, int nseg, const int16_t* offst, const int16_t* len, const int16_t* ba)
-{
+void pack_segments(EncoderState& st, int nseg, const int16_t* offst, const int16_t* len, const int16_t* ba) {
     bitpac_rj(st, nseg - 1, 3);
     for (int seg = 0; seg < nseg; ++seg) {
         bitpac_rj(st, offst[seg], 5);
@@ -175,8 +169,7 @@ void pack_segments(EncoderState& st, int nseg, const int16_t* offst, const int16
     }
 }
 
-void pack_delta_bit_allocation(EncoderState& st, int blk)
-{
+void pack_delta_bit_allocation(EncoderState& st, int blk) {
     bitpac_rj(st, st.deltbaie[blk], 1);
     if (!st.deltbaie[blk]) return;
     if (st.cplinu[blk]) bitpac_rj(st, st.cpldeltbae[blk], 2);
@@ -185,13 +178,11 @@ void pack_delta_bit_allocation(EncoderState& st, int blk)
         pack_segments(st, st.cpldeltnseg[blk], st.cpldeltoffst[blk], st.cpldeltlen[blk], st.cpldeltba[blk]);
     for (int ch = 0; ch < st.nfchans; ++ch)
         if (st.deltbae[blk][ch] == 1)
-            pack_segments(st, st.deltnseg[blk][ch], st.deltoffst[blk][ch], st.deltlen[blk][ch],
-                          st.deltba[blk][ch]);
+            pack_segments(st, st.deltnseg[blk][ch], st.deltoffst[blk][ch], st.deltlen[blk][ch], st.deltba[blk][ch]);
 }
 
 // Phase-correction data at the start of the skip field, filling skipdatal bytes.
-void pack_phase_correction(EncoderState& st, int blk)
-{
+void pack_phase_correction(EncoderState& st, int blk) {
     const int start = pack_position(st);
     bitpac_rj(st, 1, 1);  // phscore
     bitpac_rj(st, st.phsoutmod[blk], 3);
@@ -201,14 +192,12 @@ void pack_phase_correction(EncoderState& st, int blk)
 }
 
 // Next generated filler byte: the top byte of randreg after one step.
-int next_filler_byte(EncoderState& st)
-{
+int next_filler_byte(EncoderState& st) {
     st.randreg = static_cast<uint16_t>(st.randreg * 0xBB75u);  // x -17547, modulo 2^16
     return st.randreg >> 8;
 }
 
-void pack_skip_field(EncoderState& st, int blk)
-{
+void pack_skip_field(EncoderState& st, int blk) {
     bitpac_rj(st, st.skiple[blk], 1);
     if (!st.skiple[blk]) return;
     bitpac_rj(st, st.skipl[blk], 9);
@@ -225,8 +214,7 @@ void pack_skip_field(EncoderState& st, int blk)
 
 }  // namespace
 
-void xcall(EncoderState& st, int blk)
-{
+void xcall(EncoderState& st, int blk) {
     const int start = pack_position(st);
     bitpac_rj(st, st.blksw[blk], st.nfchans, 1);
     bitpac_rj(st, st.dithflag[blk], st.nfchans, 1);
@@ -249,8 +237,7 @@ void xcall(EncoderState& st, int blk)
     pack_check(st, pack_position(st) - start == st.fixedbits[blk] + st.skipbits[blk]);
 }
 
-void mcall(EncoderState& st, int blk)
-{
+void mcall(EncoderState& st, int blk) {
     const int start = pack_position(st);
     st.count3 = st.count5 = st.count11 = 0;
     const BapSet& bap = *st.bap;
@@ -263,8 +250,7 @@ void mcall(EncoderState& st, int blk)
     pack_check(st, pack_position(st) - start == st.mantbits[blk]);
 }
 
-void auxdat_e(EncoderState& st)
-{
+void auxdat_e(EncoderState& st) {
     constexpr int kAuxdatalMax = 0x3FFF;  // 14-bit field
     pack_zeros(st, st.wastebits);
     if (st.auxdatae) {
@@ -277,8 +263,7 @@ void auxdat_e(EncoderState& st)
     pack_check(st, pack_position(st) == st.npkbits - 16);
 }
 
-void crc_e(EncoderState& st)
-{
+void crc_e(EncoderState& st) {
     uint16_t* frame = st.pkbuf;
     const int last = st.noutwords - 1;
     frame[1] = 0;

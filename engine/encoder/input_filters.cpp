@@ -25,8 +25,7 @@ const double lfecoef[4][5] = {
     {-0.999094, 0.998448, 0.134852, -0.1347225, 0.134852},
 };
 
-void hpf(EncoderState& st, const double* const* src, const int* src_stride)
-{
+void hpf(EncoderState& st, const double* const* src, const int* src_stride) {
     const int channels = st.nchans;
     double* dst[kMaxChans];
     for (int ch = 0; ch < channels; ++ch) dst[ch] = st.filtbuf[ch];
@@ -42,13 +41,11 @@ void hpf(EncoderState& st, const double* const* src, const int* src_stride)
         hpf_channels<2>(src, src_stride, dst, state, channels, kBlockSamples, kInputGain, kHpfCoef);
 }
 
-void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain)
-{
+void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, int count, double gain) {
     for (int i = 0; i < count; ++i) dst[i * dst_stride] = gain * src[i * src_stride];
 }
 
-void lpf(EncoderState& st)
-{
+void lpf(EncoderState& st) {
     // The LFE low-pass delays the LFE about as much as the ring delays the other channels.
     if (st.acmod >= 3)
         for (int ch = 0; ch < st.nchans; ++ch)
@@ -75,8 +72,7 @@ void lpf(EncoderState& st)
 namespace {
 
 // [from, from + count) in reverse order to [to, to + count), two values to a register.
-void reverse_copy(const double* from, int count, double* to)
-{
+void reverse_copy(const double* from, int count, double* to) {
     int i = 0;
     for (; i + 2 <= count; i += 2) {
         store2(to + count - 2 - i, Lanes{from[i + 1], from[i]});
@@ -86,16 +82,14 @@ void reverse_copy(const double* from, int count, double* to)
 
 // Sample i of the 256 goes to (or comes from) ring position at - i, wrapping from -1 to the ring's end: at
 // most two runs, each in reverse order. Returns the position after the last sample.
-int ring_write(double* ring, int at, const double* buf)
-{
+int ring_write(double* ring, int at, const double* buf) {
     const int first = std::min(kBlockSamples, at + 1);
     reverse_copy(buf, first, ring + at + 1 - first);
     reverse_copy(buf + first, kBlockSamples - first, ring + kDelayRing - (kBlockSamples - first));
     return at - kBlockSamples < 0 ? at - kBlockSamples + kDelayRing : at - kBlockSamples;
 }
 
-int ring_read(const double* ring, int at, double* buf)
-{
+int ring_read(const double* ring, int at, double* buf) {
     const int first = std::min(kBlockSamples, at + 1);
     reverse_copy(ring + at + 1 - first, first, buf);
     reverse_copy(ring + kDelayRing - (kBlockSamples - first), kBlockSamples - first, buf + first);
@@ -104,8 +98,7 @@ int ring_read(const double* ring, int at, double* buf)
 
 }  // namespace
 
-void chan_delay(EncoderState& st, double* buf, int ch)
-{
+void chan_delay(EncoderState& st, double* buf, int ch) {
     // Written from the write position downwards, then read from the read position downwards.
     const int slot = chantab[st.acmod][ch];
     double* ring = st.chan_dly_buf[slot];
@@ -116,8 +109,7 @@ void chan_delay(EncoderState& st, double* buf, int ch)
 namespace {
 
 // One sample through one section: y := 2 (-y1 a1/2) - y2 a2 + x b0 + 2 (x1 b1/2) + x2 b2, summed in that order.
-double biquad_step(double x, double* s, const double* c)
-{
+double biquad_step(double x, double* s, const double* c) {
     const double y = 2 * (-s[0] * c[0]) - s[1] * c[1] + x * c[2] + 2 * (s[2] * c[3]) + s[3] * c[4];
     s[3] = s[2];
     s[2] = x;
@@ -129,8 +121,7 @@ double biquad_step(double x, double* s, const double* c)
 }  // namespace
 
 void biquad(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
-            int sections, int count)
-{
+            int sections, int count) {
     for (int i = 0; i < count; ++i) {
         double x = src[i * src_stride];
         for (int sec = 0; sec < sections; ++sec) x = biquad_step(x, state + 4 * sec, coef + 5 * sec);
@@ -138,9 +129,8 @@ void biquad(const double* src, int src_stride, double* dst, int dst_stride, doub
     }
 }
 
-void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef,
-                  int sections, int channels, int count, bool avx)
-{
+void biquad_multi(const double* const* src, double* const* dst, double* const* state, const double* coef, int sections,
+                  int channels, int count, bool avx) {
     if (channels <= 0) return;
     if (count % 2 || sections < 1 || sections > 4) {
         for (int c = 0; c < channels; ++c) biquad(src[c], 1, dst[c], 1, state[c], coef, sections, count);
@@ -152,8 +142,7 @@ void biquad_multi(const double* const* src, double* const* dst, double* const* s
 }
 
 void polezero(const double* src, int src_stride, double* dst, int dst_stride, double* state, const double* coef,
-              int count)
-{
+              int count) {
     double y1 = state[0], x1 = state[1];
     for (int i = 0; i < count; ++i) {
         const double x = src[i * src_stride];

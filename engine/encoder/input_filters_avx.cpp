@@ -14,20 +14,17 @@
 namespace ossra::enc::avx {
 
 void hpf_channels(const double* const* src, const int* src_stride, double* const* dst, double* const* state,
-                  int channels, int count, double gain, double coef)
-{
+                  int channels, int count, double gain, double coef) {
     enc::hpf_channels<4>(src, src_stride, dst, state, channels, count, gain, coef);
 }
 
 void biquad_sections(const double* const* src, double* const* dst, double* const* state, const double* coef,
-                     int sections, int channels, int count)
-{
+                     int sections, int channels, int count) {
     enc::biquad_sections<4>(src, dst, state, coef, sections, channels, count);
 }
 
 void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, double* lfe_state, const double* bw,
-                       int full, int count)
-{
+                       int full, int count) {
     enc::bandwidth_and_lfe<4>(bufs, states, lfe, lfe_state, bw, full, count);
 }
 

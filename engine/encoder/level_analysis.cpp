@@ -15,10 +15,10 @@ using common::DSPmeansq_rows;
 using common::kFracMax;
 
 const double logdialtab[32] = {
-    0.0,         30.0 / 144, 29.0 / 144, 28.0 / 144, 27.0 / 144, 26.0 / 144, 25.0 / 144, 24.0 / 144,
-    23.0 / 144,  22.0 / 144, 21.0 / 144, 20.0 / 144, 19.0 / 144, 18.0 / 144, 17.0 / 144, 16.0 / 144,
-    15.0 / 144,  14.0 / 144, 13.0 / 144, 12.0 / 144, 11.0 / 144, 10.0 / 144, 9.0 / 144,  8.0 / 144,
-    7.0 / 144,   6.0 / 144,  5.0 / 144,  4.0 / 144,  3.0 / 144,  2.0 / 144,  1.0 / 144,  0.0 / 144,
+    0.0,        30.0 / 144, 29.0 / 144, 28.0 / 144, 27.0 / 144, 26.0 / 144, 25.0 / 144, 24.0 / 144,
+    23.0 / 144, 22.0 / 144, 21.0 / 144, 20.0 / 144, 19.0 / 144, 18.0 / 144, 17.0 / 144, 16.0 / 144,
+    15.0 / 144, 14.0 / 144, 13.0 / 144, 12.0 / 144, 11.0 / 144, 10.0 / 144, 9.0 / 144,  8.0 / 144,
+    7.0 / 144,  6.0 / 144,  5.0 / 144,  4.0 / 144,  3.0 / 144,  2.0 / 144,  1.0 / 144,  0.0 / 144,
 };
 
 const double lwfcoef[3][5] = {
@@ -35,7 +35,7 @@ const double premphcoeftab[3][3] = {
 
 const double monomixcoef[5] = {0.055242717265625005, 0.078125, 0.055242717265625005, 0.0390625, 0.0390625};
 
-const double lxrxmixtab[8] = {-0.707106781, -0.594603557, -0.5, -0.4204482075,
+const double lxrxmixtab[8] = {-0.707106781,  -0.594603557,  -0.5,  -0.4204482075,
                               -0.3535533905, -0.2973017785, -0.25, 0.0};
 
 const int16_t rightchnum[8] = {1, -1, 1, 2, 1, 2, 1, 2};
@@ -45,19 +45,16 @@ namespace {
 constexpr double kDmixScale = 1.0 / 64;  // k: a front channel's share of a down-mix, in the /128 peak scale
 constexpr double kPeakScale = 1.0 / 128;
 
-void scale(const double* __restrict x, double* __restrict out, double k)
-{
+void scale(const double* __restrict x, double* __restrict out, double k) {
     for (int i = 0; i < kBlockSamples; ++i) out[i] = k * x[i];
 }
 
-void accumulate(const double* __restrict x, double* __restrict out, double k)
-{
+void accumulate(const double* __restrict x, double* __restrict out, double k) {
     for (int i = 0; i < kBlockSamples; ++i) out[i] += k * x[i];
 }
 
 // Adds the block of a full-bandwidth channel to the Lt/Rt, Lo/Ro (and karaoke) down-mixes by its slot.
-void downmix(EncoderState& st, const double* x, int slot)
-{
+void downmix(EncoderState& st, const double* x, int slot) {
     const bool kara = karaoke(st);
     const double k = kDmixScale;
     const double t = -(1.0 / 32) * lxrxmixtab[st.ltrtcmixlev];
@@ -65,36 +62,36 @@ void downmix(EncoderState& st, const double* x, int slot)
     const double u = -(1.0 / 32) * lxrxmixtab[st.ltrtsurmixlev];
     const double v = -(1.0 / 32) * lxrxmixtab[st.lorosurmixlev];
     switch (slot) {
-    case kSlotLeft:  // first in every mode with a down-mix: starts the block's buffers
-        scale(x, st.dmixLt, k);
-        scale(x, st.dmixLo, k);
-        std::fill(st.dmixRt, st.dmixRt + kBlockSamples, 0.0);
-        std::fill(st.dmixRo, st.dmixRo + kBlockSamples, 0.0);
-        if (kara) {
-            scale(x, st.dmixLk, k);
-            std::fill(st.dmixRk, st.dmixRk + kBlockSamples, 0.0);
-        }
-        break;
-    case kSlotCentre:
-        accumulate(x, st.dmixLt, t);
-        accumulate(x, st.dmixRt, t);
-        accumulate(x, st.dmixLo, o);
-        accumulate(x, st.dmixRo, o);
-        break;
-    case kSlotRight:
-        accumulate(x, st.dmixRt, k);
-        accumulate(x, st.dmixRo, k);
-        break;
-    case kSlotLeftSur:
-        accumulate(x, st.dmixLt, -u);
-        accumulate(x, st.dmixRt, u);
-        accumulate(x, st.dmixLo, v);
-        break;
-    case kSlotRightSur:
-        accumulate(x, st.dmixLt, -u);
-        accumulate(x, st.dmixRt, u);
-        accumulate(x, st.dmixRo, v);
-        break;
+        case kSlotLeft:  // first in every mode with a down-mix: starts the block's buffers
+            scale(x, st.dmixLt, k);
+            scale(x, st.dmixLo, k);
+            std::fill(st.dmixRt, st.dmixRt + kBlockSamples, 0.0);
+            std::fill(st.dmixRo, st.dmixRo + kBlockSamples, 0.0);
+            if (kara) {
+                scale(x, st.dmixLk, k);
+                std::fill(st.dmixRk, st.dmixRk + kBlockSamples, 0.0);
+            }
+            break;
+        case kSlotCentre:
+            accumulate(x, st.dmixLt, t);
+            accumulate(x, st.dmixRt, t);
+            accumulate(x, st.dmixLo, o);
+            accumulate(x, st.dmixRo, o);
+            break;
+        case kSlotRight:
+            accumulate(x, st.dmixRt, k);
+            accumulate(x, st.dmixRo, k);
+            break;
+        case kSlotLeftSur:
+            accumulate(x, st.dmixLt, -u);
+            accumulate(x, st.dmixRt, u);
+            accumulate(x, st.dmixLo, v);
+            break;
+        case kSlotRightSur:
+            accumulate(x, st.dmixLt, -u);
+            accumulate(x, st.dmixRt, u);
+            accumulate(x, st.dmixRo, v);
+            break;
     }
     if (kara && slot != kSlotLeft) {
         if (slot != kSlotRight) accumulate(x, st.dmixLk, k);
@@ -104,13 +101,13 @@ void downmix(EncoderState& st, const double* x, int slot)
 
 }  // namespace
 
-void pcm_calc(EncoderState& st, int b)
-{
+void pcm_calc(EncoderState& st, int b) {
     // Loudness weighting of every full-bandwidth channel at once.
     const double* in[kMaxFbw];
     double* out[kMaxFbw];
     double* state[kMaxFbw];
-    for (int ch = 0; ch < st.nfchans; ++ch) in[ch] = st.filtbuf[ch], out[ch] = st.lwfbuf[ch], state[ch] = st.lwfstate[ch];
+    for (int ch = 0; ch < st.nfchans; ++ch)
+        in[ch] = st.filtbuf[ch], out[ch] = st.lwfbuf[ch], state[ch] = st.lwfstate[ch];
     biquad_multi(in, out, state, lwfcoef[st.fscod], 1, st.nfchans, kBlockSamples, st.avx);
 
     // The mean squares of every block and every weighted block at once.
@@ -134,8 +131,7 @@ void pcm_calc(EncoderState& st, int b)
     }
 }
 
-void calc_maxrfmix(EncoderState& st, int b, int ch)
-{
+void calc_maxrfmix(EncoderState& st, int b, int ch) {
     if (!st.rfpremphon) {
         st.maxrfmix = kFracMax;
         return;
@@ -153,8 +149,7 @@ void calc_maxrfmix(EncoderState& st, int b, int ch)
     if (b == kBlocks - 1) st.maxrfmix = std::min(DSPlog(st.maxrfmix) + logdialtab[st.dialnorm] / 2, kFracMax);
 }
 
-void drc_calc(EncoderState& st, int b)
-{
+void drc_calc(EncoderState& st, int b) {
     // Loudness: powers take the full dialogue offset.
     double power;
     if (st.acmod == 0) {

@@ -18,13 +18,11 @@ int bits(unsigned word, int first, int count) { return static_cast<int>(word >> 
 
 // Any array of the state to zero (all-zero bits are 0.0 as well).
 template <class Array>
-void zero(Array& a)
-{
+void zero(Array& a) {
     std::memset(&a, 0, sizeof a);
 }
 
-void one_time_init(EncoderState& st)
-{
+void one_time_init(EncoderState& st) {
     st.prevdbpbcod = 0;
     st.snroff_avg = 0.234375;
     zero(st.delaybuf);
@@ -53,8 +51,7 @@ void one_time_init(EncoderState& st)
     st.randreg = 1;
 }
 
-void parse_bsi(EncoderState& st, const int16_t* bsi)
-{
+void parse_bsi(EncoderState& st, const int16_t* bsi) {
     const unsigned w0 = static_cast<uint16_t>(bsi[0]), w1 = static_cast<uint16_t>(bsi[1]);
     const unsigned w2 = static_cast<uint16_t>(bsi[2]), w3 = static_cast<uint16_t>(bsi[3]);
     const unsigned w4 = static_cast<uint16_t>(bsi[4]), w5 = static_cast<uint16_t>(bsi[5]);
@@ -118,8 +115,7 @@ void parse_bsi(EncoderState& st, const int16_t* bsi)
 const COMP_PL* preset_profile(int type) { return type >= 1 && type <= 5 ? &comp_preset[type - 1] : nullptr; }
 
 // One word's profile from the DRC block: returns the profile and sets `fixed` for type 255 (fixed words).
-const COMP_PL* drc_profile(int type, intptr_t entry, int16_t& fixed)
-{
+const COMP_PL* drc_profile(int type, intptr_t entry, int16_t& fixed) {
     fixed = 0;
     if (type == 254) return reinterpret_cast<const COMP_PL*>(entry);
     if (type == 255) {
@@ -129,14 +125,12 @@ const COMP_PL* drc_profile(int type, intptr_t entry, int16_t& fixed)
     return preset_profile(type);
 }
 
-void copy_fixed_dynrng(int16_t* words, intptr_t entry)
-{
+void copy_fixed_dynrng(int16_t* words, intptr_t entry) {
     const auto* src = reinterpret_cast<const int16_t*>(entry);
     for (int b = 0; b < kBlocks; ++b) words[b] = src ? src[b] : 0;
 }
 
-void parse_profiles(EncoderState& st)
-{
+void parse_profiles(EncoderState& st) {
     st.extern_dynrng_flag = st.extern_dynrng2_flag = st.extern_compr_flag = st.extern_compr2_flag = 0;
     if (!st.adv_drc_flag) {
         const COMP_PL* p = nullptr;
@@ -168,13 +162,11 @@ void parse_profiles(EncoderState& st)
 
 // The parse refuses with the first of the two statuses the bandwidth and frame-size tables add, and only when
 // no earlier check has refused the list already.
-void refuse(EncoderState& st, int16_t status)
-{
+void refuse(EncoderState& st, int16_t status) {
     if (st.out_stat == kStatusOk) st.out_stat = status;
 }
 
-void parse(EncoderState& st)
-{
+void parse(EncoderState& st) {
     const ENC_PARAM_LIST& list = *st.ac3_in_ptr;
     for (int s = 0; s < kSlots; ++s) {
         st.pcmbufptr[s] = list.pcmbufptr[s];
@@ -247,8 +239,7 @@ void parse(EncoderState& st)
 
 }  // namespace
 
-void set_frame_size(EncoderState& st)
-{
+void set_frame_size(EncoderState& st) {
     const bool valid = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
     st.noutwords = static_cast<int16_t>(valid ? common::frmsizetab[st.frmsizecod][st.fscod] : kReservedFrameWords);
     st.n5_8wds = static_cast<int16_t>((st.noutwords >> 1) + (st.noutwords >> 3));
@@ -257,8 +248,7 @@ void set_frame_size(EncoderState& st)
     st.n3_8bits = static_cast<int16_t>(st.npkbits - st.n5_8bits);
 }
 
-void ac3_init(EncoderState& st)
-{
+void ac3_init(EncoderState& st) {
     if (!st.ac3raminit) {
         one_time_init(st);
         st.ac3raminit = 1;

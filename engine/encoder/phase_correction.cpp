@@ -14,8 +14,7 @@ void phscor_calc(EncoderState&) {}
 
 // Every block leaves without phase-correction data; the blocks that send coordinates name the output mode
 // that needs no correction, with one (unused) value for all bands. The coordinates stay as they are.
-void phscor_e(EncoderState& st)
-{
+void phscor_e(EncoderState& st) {
     for (int b = 0; b < kBlocks; ++b) {
         st.phscore[b] = 0;
         bool sends_coordinates = false;

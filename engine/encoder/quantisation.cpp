@@ -27,8 +27,8 @@ constexpr uint16_t msktbl(int n) { return static_cast<uint16_t>(0xFFFF0000u >> n
 // Symmetric quantisers: levels, and the shift that left-justifies a code (or a group code).
 struct Grouped {
     int levels;
-    int members;   // codes per group (1: not grouped)
-    int shift;     // left shift of the (group) code into its field
+    int members;  // codes per group (1: not grouped)
+    int shift;    // left shift of the (group) code into its field
 };
 constexpr Grouped kSymmetric[6] = {{0, 0, 0}, {3, 3, 11}, {5, 3, 9}, {7, 1, 13}, {11, 2, 9}, {15, 1, 12}};
 
@@ -39,25 +39,22 @@ struct OpenGroup {
     int16_t*& at;
 };
 
-OpenGroup open_group(EncoderState& st, int bap)
-{
+OpenGroup open_group(EncoderState& st, int bap) {
     switch (bap) {
-    case 1: return {st.count3, st.lev3value, st.lev3ptr};
-    case 2: return {st.count5, st.lev5value, st.lev5ptr};
-    default: return {st.count11, st.lev11value, st.lev11ptr};
+        case 1: return {st.count3, st.lev3value, st.lev3ptr};
+        case 2: return {st.count5, st.lev5value, st.lev5ptr};
+        default: return {st.count11, st.lev11value, st.lev11ptr};
     }
 }
 
 // A full group's code, left-justified.
-int16_t group_code(const int16_t* values, const Grouped& q)
-{
+int16_t group_code(const int16_t* values, const Grouped& q) {
     int code = 0;
     for (int m = 0; m < q.members; ++m) code = code * q.levels + values[m];
     return static_cast<int16_t>(code << q.shift);
 }
 
-void close_group(const OpenGroup& g, const Grouped& q)
-{
+void close_group(const OpenGroup& g, const Grouped& q) {
     *g.at = group_code(g.values, q);
     g.count = 0;
 }
@@ -65,8 +62,7 @@ void close_group(const OpenGroup& g, const Grouped& q)
 }  // namespace
 
 void qntmants(EncoderState& st, const double* coefficients, const int16_t* exponents, const int16_t* baps,
-              int16_t* codes, int startbin, int endbin)
-{
+              int16_t* codes, int startbin, int endbin) {
     // The open groups in locals over the range (the codes written meanwhile cannot touch them), given back at
     // its end: 3-level, 5-level, 11-level.
     constexpr int kGroupOf[6] = {-1, 0, 1, -1, 2, -1};
@@ -114,8 +110,7 @@ void qntmants(EncoderState& st, const double* coefficients, const int16_t* expon
     st.lev3ptr = at[0], st.lev5ptr = at[1], st.lev11ptr = at[2];
 }
 
-void qntz(EncoderState& st, int blk)
-{
+void qntz(EncoderState& st, int blk) {
     st.count3 = st.count5 = st.count11 = 0;
     const BapSet& bap = *st.bap;
     for (int ch = 0; ch < st.nfchans; ++ch) {
@@ -169,8 +164,7 @@ const auto kPackSteps = [] {
 
 }  // namespace
 
-void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin)
-{
+void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin) {
     int state = st.count3 + 3 * st.count5 + 9 * st.count11;
     bool valid = true;
     PackRun run(st);

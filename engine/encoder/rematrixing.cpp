@@ -15,8 +15,7 @@ double power(double re, double im) { return re * re + im * im; }
 
 // Whether band k of block b codes sum and difference; bins lo..hi-1. Switching on needs pM pS < pL pR / 8,
 // staying on only pM pS < pL pR / 2.
-bool rematrix_band(const EncoderState& st, int b, int k, int lo, int hi)
-{
+bool rematrix_band(const EncoderState& st, int b, int k, int lo, int hi) {
     const double* lc = st.tc[b][0];
     const double* ls = st.tci[b][0];
     const double* rc = st.tc[b][1];
@@ -34,8 +33,7 @@ bool rematrix_band(const EncoderState& st, int b, int k, int lo, int hi)
     return pm * ps * h1 < 0.25 * pl * pr * h2;
 }
 
-void rematrix(double* left, double* right, int lo, int hi)
-{
+void rematrix(double* left, double* right, int lo, int hi) {
     for (int i = lo; i < hi; ++i) {
         const double l = left[i];
         const double r = right[i];
@@ -46,8 +44,7 @@ void rematrix(double* left, double* right, int lo, int hi)
 
 }  // namespace
 
-void matrix_e(EncoderState& st)
-{
+void matrix_e(EncoderState& st) {
     if (st.acmod != 2) return;
     for (int b = 0; b < kBlocks; ++b) {
         const int nbands = st.nrematbnds[b];
@@ -69,8 +66,8 @@ void matrix_e(EncoderState& st)
     st.rematstr[0] = 1;
     for (int b = 1; b < kBlocks; ++b) {
         const int nbands = st.nrematbnds[b];
-        st.rematstr[b] = nbands != st.nrematbnds[b - 1] ||
-                         !std::equal(st.rematflg[b], st.rematflg[b] + nbands, st.rematflg[b - 1]);
+        st.rematstr[b] =
+            nbands != st.nrematbnds[b - 1] || !std::equal(st.rematflg[b], st.rematflg[b] + nbands, st.rematflg[b - 1]);
     }
 }
 

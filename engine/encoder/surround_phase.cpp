@@ -9,23 +9,21 @@ namespace ossra::enc {
 
 namespace {
 
-constexpr int kHistorySamples = 1280;  // of earlier passes, kept by the shifter
-constexpr int kFftPoints = 1024;       // complex points: 2048 samples, history plus one pass
+constexpr int kHistorySamples = 1280;                             // of earlier passes, kept by the shifter
+constexpr int kFftPoints = 1024;                                  // complex points: 2048 samples, history plus one pass
 constexpr int kDelayWrap = kPh90PassSamples - kPh90DelaySamples;  // 129
 
 bool is_surround(int slot) { return slot == kSlotLeftSur || slot == kSlotRightSur; }
 
 }  // namespace
 
-void ph90_init(EncoderState& st)
-{
+void ph90_init(EncoderState& st) {
     if (st.ph90raminit) return;
     for (auto& buf : st.ph90dlybuf) std::fill(std::begin(buf), std::end(buf), 0.0);
     st.ph90raminit = 1;
 }
 
-void delaychan(const double* src, int src_stride, double* dst, int dst_stride, int passes, double* buf)
-{
+void delaychan(const double* src, int src_stride, double* dst, int dst_stride, int passes, double* buf) {
     for (int p = 0; p < passes; ++p) {
         // Each sample is read before the output at its position is written, so the pass may run in place.
         for (int j = 0; j < kPh90PassSamples; ++j) {
@@ -38,8 +36,7 @@ void delaychan(const double* src, int src_stride, double* dst, int dst_stride, i
     }
 }
 
-void phs_mult(double* z, const double* table, int n)
-{
+void phs_mult(double* z, const double* table, int n) {
     z[0] = z[1] = 0;  // DC
     for (int k = 1; k < n; ++k) {
         // Bins above n/2 take the conjugate of their mirror, so the filter is real.
@@ -52,8 +49,7 @@ void phs_mult(double* z, const double* table, int n)
 }
 
 void phasechan(EncoderState& st, const double* src, int src_stride, double* dst, int dst_stride, int passes,
-               double* buf)
-{
+               double* buf) {
     double* fft = st.ph90fftbuf;
     for (int p = 0; p < passes; ++p) {
         std::copy(buf, buf + kHistorySamples, fft);
@@ -72,14 +68,12 @@ void phasechan(EncoderState& st, const double* src, int src_stride, double* dst,
     }
 }
 
-void suratten(const double* src, int src_stride, double* dst, int dst_stride, int passes, double gain)
-{
+void suratten(const double* src, int src_stride, double* dst, int dst_stride, int passes, double gain) {
     const int count = passes * kPh90PassSamples;
     for (int j = 0; j < count; ++j) dst[j * dst_stride] = src[j * src_stride] * gain;
 }
 
-OSSRA_SIP phase90(EncoderState& st, OSSRA_SIP sip)
-{
+OSSRA_SIP phase90(EncoderState& st, OSSRA_SIP sip) {
     const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
     ph90_init(st);
     const int acmod = list.modeword & 7;

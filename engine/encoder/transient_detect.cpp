@@ -8,12 +8,12 @@ namespace ossra::enc {
 using common::DSPmaxabs;
 
 const double trhpfcoef[3][10] = {
-    {-0.394592285, 0.186553955, 0.350158691, -0.348388672, 0.350158691,
-     -0.5060424805, 0.561157227, 0.461608887, -0.448150635, 0.461608887},
-    {-0.3563842775, 0.159912109, 0.332061768, -0.3300476075, 0.332061768,
-     -0.459503174, 0.542602539, 0.442779541, -0.4274902345, 0.442779541},
-    {-0.1886291505, 0.075439453, 0.258361816, -0.2552490235, 0.258361816,
-     -0.2405700685, 0.48236084, 0.359375, -0.334838867, 0.359375},
+    {-0.394592285, 0.186553955, 0.350158691, -0.348388672, 0.350158691, -0.5060424805, 0.561157227, 0.461608887,
+     -0.448150635, 0.461608887},
+    {-0.3563842775, 0.159912109, 0.332061768, -0.3300476075, 0.332061768, -0.459503174, 0.542602539, 0.442779541,
+     -0.4274902345, 0.442779541},
+    {-0.1886291505, 0.075439453, 0.258361816, -0.2552490235, 0.258361816, -0.2405700685, 0.48236084, 0.359375,
+     -0.334838867, 0.359375},
 };
 
 namespace {
@@ -25,8 +25,7 @@ constexpr int kSegments[3] = {1, 2, 4};
 constexpr double kSilencePeak = 0.0015259;  // about 50 / 32768
 
 // Peak history: row r at 6 r; current segments from position 2, the previous block's last ones before them.
-bool attack(const double* peak, const double* thresh)
-{
+bool attack(const double* peak, const double* thresh) {
     for (int r = 0; r < 3; ++r) {
         const double* row = peak + 6 * r;
         for (int k = 2; k < 2 + kSegments[r]; ++k)
@@ -36,8 +35,7 @@ bool attack(const double* peak, const double* thresh)
 }
 
 // Flags of one channel from its high-passed block.
-void detect(EncoderState& st, int b, int ch)
-{
+void detect(EncoderState& st, int b, int ch) {
     const double ms = st.pcmmeansq[b][ch];
     double* peak = st.trpeak[ch];
     double* halves = peak + 6;
@@ -65,8 +63,7 @@ void detect(EncoderState& st, int b, int ch)
 
 }  // namespace
 
-void tr_det(EncoderState& st, int b)
-{
+void tr_det(EncoderState& st, int b) {
     // The high-pass of every full-bandwidth channel at once.
     const double* in[kMaxFbw];
     double* out[kMaxFbw];
@@ -77,8 +74,7 @@ void tr_det(EncoderState& st, int b)
     for (int ch = 0; ch < st.nfchans; ++ch) detect(st, b, ch);
 }
 
-void calc_dithflgs(EncoderState& st, int b, int ch)
-{
+void calc_dithflgs(EncoderState& st, int b, int ch) {
     st.dithflag[b][ch] = (st.blksw[b][ch] == 0 && st.disabldith[ch] == 0) ? 1 : 0;
     st.disabldith[ch] = st.blksw[b][ch];
 }

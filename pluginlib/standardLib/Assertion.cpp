@@ -6,9 +6,9 @@
 namespace standardLib {
 
 void failedAssertion(const char* file, unsigned line) {
-  std::printf("%s:%u: failed assertion\n", file, line);
-  std::fflush(stdout);
-  std::abort();
+    std::printf("%s:%u: failed assertion\n", file, line);
+    std::fflush(stdout);
+    std::abort();
 }
 
 }  // namespace standardLib

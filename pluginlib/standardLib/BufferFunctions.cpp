@@ -3,49 +3,52 @@
 #include <cstring>
 #include <new>
 
-
 namespace standardLib {
 
-template <typename T> void copyReal(const T* source, T* destination, int32_t n) {
-  if (n > 0) std::memcpy(destination, source, static_cast<size_t>(n) * sizeof(T));
+template <typename T>
+void copyReal(const T* source, T* destination, int32_t n) {
+    if (n > 0) std::memcpy(destination, source, static_cast<size_t>(n) * sizeof(T));
 }
 
-template <typename T> void move(const T* source, T* destination, int32_t n) {
-  if (n > 0) std::memmove(destination, source, static_cast<size_t>(n) * sizeof(T));
+template <typename T>
+void move(const T* source, T* destination, int32_t n) {
+    if (n > 0) std::memmove(destination, source, static_cast<size_t>(n) * sizeof(T));
 }
 
 template <typename T>
 void copyWithOffset(int32_t channels, T* const* source, int32_t sourceOffset, T* const* destination,
                     int32_t destinationOffset, int32_t n) {
-  for (int32_t c = 0; c < channels; ++c) copyReal(source[c] + sourceOffset, destination[c] + destinationOffset, n);
+    for (int32_t c = 0; c < channels; ++c) copyReal(source[c] + sourceOffset, destination[c] + destinationOffset, n);
 }
 
 template <typename T>
 void moveWithOffset(int32_t channels, T* const* source, int32_t sourceOffset, T* const* destination,
                     int32_t destinationOffset, int32_t n) {
-  for (int32_t c = 0; c < channels; ++c) move(source[c] + sourceOffset, destination[c] + destinationOffset, n);
+    for (int32_t c = 0; c < channels; ++c) move(source[c] + sourceOffset, destination[c] + destinationOffset, n);
 }
 
-template <typename T> void newBuffer2D(T**& buffer, int32_t channels, int32_t frames) {
-  buffer = nullptr;
-  if (channels <= 0 || frames < 0) return;
-  T** pointers = new (std::nothrow) T*[static_cast<size_t>(channels)]();
-  if (pointers == nullptr) return;
-  for (int32_t c = 0; c < channels; ++c) {
-    pointers[c] = new (std::nothrow) T[static_cast<size_t>(frames)]();
-    if (pointers[c] == nullptr) {
-      deleteBuffer2D(pointers, channels);
-      return;
+template <typename T>
+void newBuffer2D(T**& buffer, int32_t channels, int32_t frames) {
+    buffer = nullptr;
+    if (channels <= 0 || frames < 0) return;
+    T** pointers = new (std::nothrow) T*[static_cast<size_t>(channels)]();
+    if (pointers == nullptr) return;
+    for (int32_t c = 0; c < channels; ++c) {
+        pointers[c] = new (std::nothrow) T[static_cast<size_t>(frames)]();
+        if (pointers[c] == nullptr) {
+            deleteBuffer2D(pointers, channels);
+            return;
+        }
     }
-  }
-  buffer = pointers;
+    buffer = pointers;
 }
 
-template <typename T> void deleteBuffer2D(T**& buffer, int32_t channels) {
-  if (buffer == nullptr) return;
-  for (int32_t c = 0; c < channels; ++c) delete[] buffer[c];
-  delete[] buffer;
-  buffer = nullptr;
+template <typename T>
+void deleteBuffer2D(T**& buffer, int32_t channels) {
+    if (buffer == nullptr) return;
+    for (int32_t c = 0; c < channels; ++c) delete[] buffer[c];
+    delete[] buffer;
+    buffer = nullptr;
 }
 
 template void copyReal<float>(const float*, float*, int32_t);

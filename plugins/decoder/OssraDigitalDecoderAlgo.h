@@ -30,54 +30,54 @@ inline constexpr int32_t kSlots = 6;             // engine channel slots: L, C, 
 
 class OssraDigitalDecoderAlgo : public CAlgoBasis {
 public:
-  OssraDigitalDecoderAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs, int32_t blockSize);
-  ~OssraDigitalDecoderAlgo() override;
+    OssraDigitalDecoderAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs, int32_t blockSize);
+    ~OssraDigitalDecoderAlgo() override;
 
-  void setParameter(COpcodesBasis* table) override;  // takes over the modified parameters
-  void getParameter(COpcodesBasis*) override {}
-  int32_t getGroupDelay() override { return 0; }
-  int32_t onStartProcessing() override;
-  int32_t onStopProcessing() override { return 0; }
-  void processCollector(float**, float**, int32_t) override {}
+    void setParameter(COpcodesBasis* table) override;  // takes over the modified parameters
+    void getParameter(COpcodesBasis*) override {}
+    int32_t getGroupDelay() override { return 0; }
+    int32_t onStartProcessing() override;
+    int32_t onStopProcessing() override { return 0; }
+    void processCollector(float**, float**, int32_t) override {}
 
-  // capacity: samples of room in each output, 0 when the host does not say. consumed may be null.
-  int32_t processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t* consumed,
-                              int32_t capacity = 0);
+    // capacity: samples of room in each output, 0 when the host does not say. consumed may be null.
+    int32_t processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t* consumed,
+                                int32_t capacity = 0);
 
 private:
-  bool decodeFrame(const float* const* inputs, int32_t count, int32_t capacity);
-  bool takeFrame(const uint8_t* bytes, int32_t count);
-  bool checkCrc(int32_t firstWord, int32_t words, int16_t start);
-  void packOutputs(float** outputs) const;
+    bool decodeFrame(const float* const* inputs, int32_t count, int32_t capacity);
+    bool takeFrame(const uint8_t* bytes, int32_t count);
+    bool checkCrc(int32_t firstWord, int32_t words, int16_t start);
+    void packOutputs(float** outputs) const;
 
-  ossra::dec::DecStatePtr m_engine;  // this object's own engine state
-  ossra::dec::OSSRA_SIP m_sipIn{};
-  ossra::dec::OSSRA_SIP m_sipOut{};
-  ossra::dec::DEC_INFO_LIST m_infoList{};
-  const uint16_t* m_pInfoOut = nullptr;
-  ossra::dec::DEC_CRC_LIST m_crcList{};
-  ossra::dec::DEC_PARAM_LIST m_decList{};
+    ossra::dec::DecStatePtr m_engine;  // this object's own engine state
+    ossra::dec::OSSRA_SIP m_sipIn{};
+    ossra::dec::OSSRA_SIP m_sipOut{};
+    ossra::dec::DEC_INFO_LIST m_infoList{};
+    const uint16_t* m_pInfoOut = nullptr;
+    ossra::dec::DEC_CRC_LIST m_crcList{};
+    ossra::dec::DEC_PARAM_LIST m_decList{};
 
-  // The parameters. "LFE", "ACM" and "KCM" are kept only: the outputs follow the stream, and the engine has
-  // no karaoke setting.
-  int32_t m_nLfe = 0;
-  int32_t m_nAcm = 0;
-  int32_t m_nKcm = 0;
-  int32_t m_nDrc = 0;   // compression mode
-  int32_t m_nDmrm = 0;  // dual-mono mode
-  int32_t m_nCrcStatus = 0;
-  int32_t m_nErrorFlag = 0;
-  int32_t m_nStreamAcmod = 0;
-  int32_t m_nStreamLfeOn = 0;
-  int32_t m_nFramesSinceStart = 0;  // 1 once a delivered frame has fixed the layout
-  int32_t m_nOutputsConnected;      // outputs the host gave buffers for
+    // The parameters. "LFE", "ACM" and "KCM" are kept only: the outputs follow the stream, and the engine has
+    // no karaoke setting.
+    int32_t m_nLfe = 0;
+    int32_t m_nAcm = 0;
+    int32_t m_nKcm = 0;
+    int32_t m_nDrc = 0;   // compression mode
+    int32_t m_nDmrm = 0;  // dual-mono mode
+    int32_t m_nCrcStatus = 0;
+    int32_t m_nErrorFlag = 0;
+    int32_t m_nStreamAcmod = 0;
+    int32_t m_nStreamLfeOn = 0;
+    int32_t m_nFramesSinceStart = 0;  // 1 once a delivered frame has fixed the layout
+    int32_t m_nOutputsConnected;      // outputs the host gave buffers for
 
-  // The frame as 16-bit words, most significant byte first; words past the input are zero.
-  std::array<uint16_t, kMaxFrameBytes / 2> m_frameWords{};
-  // Per engine slot the frame's 1536 decoded samples.
-  std::vector<double> m_blockSamples;
-  double* m_ppBlock[kSlots] = {};
-  double* m_ppBlockOut[kSlots] = {};  // the slots' positions of the block being decoded
+    // The frame as 16-bit words, most significant byte first; words past the input are zero.
+    std::array<uint16_t, kMaxFrameBytes / 2> m_frameWords{};
+    // Per engine slot the frame's 1536 decoded samples.
+    std::vector<double> m_blockSamples;
+    double* m_ppBlock[kSlots] = {};
+    double* m_ppBlockOut[kSlots] = {};  // the slots' positions of the block being decoded
 };
 
 }  // namespace ossra_decoder

@@ -3,9 +3,7 @@
 #include "plugins/decoder/OssraDigitalDecoderPlugIn.h"
 
 HYX_EXPORT AEffect* main_macho(HyxHostCallback host) {
-  return PluginLib::createPlugIn<ossra_decoder::OssraDigitalDecoderPlugIn>(host);
+    return PluginLib::createPlugIn<ossra_decoder::OssraDigitalDecoderPlugIn>(host);
 }
 
-HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) {
-  return main_macho(host);
-}
+HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) { return main_macho(host); }

@@ -24,25 +24,25 @@ inline constexpr int32_t kPlugCategory = 7;
 
 class OssraDigitalDecoderPlugIn : public CPluginBasis {
 public:
-  explicit OssraDigitalDecoderPlugIn(HyxHostCallback host);
-  ~OssraDigitalDecoderPlugIn() override;
+    explicit OssraDigitalDecoderPlugIn(HyxHostCallback host);
+    ~OssraDigitalDecoderPlugIn() override;
 
-  void process(float**, float**, int32_t) override {}
-  void suspend() override;
-  void resume() override;
-  int32_t getPlugCategory() override { return kPlugCategory; }
-  bool processVariableIo(HyxVariableIo* io) override;
-  bool setSpeakerArrangement(HyxSpeakerArrangement* input, HyxSpeakerArrangement* output) override;
-  bool initialize() override;
-  void initAlgo() override;
-  void initUI() override {}
+    void process(float**, float**, int32_t) override {}
+    void suspend() override;
+    void resume() override;
+    int32_t getPlugCategory() override { return kPlugCategory; }
+    bool processVariableIo(HyxVariableIo* io) override;
+    bool setSpeakerArrangement(HyxSpeakerArrangement* input, HyxSpeakerArrangement* output) override;
+    bool initialize() override;
+    void initAlgo() override;
+    void initUI() override {}
 
-  virtual void NewEditor() {}  // the decoder's editor is not part of this bundle
-  virtual void NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs);
+    virtual void NewEditor() {}  // the decoder's editor is not part of this bundle
+    virtual void NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs);
 
 private:
-  OssraDigitalDecoderAlgo* m_pAlgo = nullptr;
-  int32_t m_nOutputChannels = kOutputs;  // channel count of the last output arrangement
+    OssraDigitalDecoderAlgo* m_pAlgo = nullptr;
+    int32_t m_nOutputChannels = kOutputs;  // channel count of the last output arrangement
 };
 
 }  // namespace ossra_decoder

@@ -32,82 +32,82 @@ inline constexpr int32_t kSpeakerTypes = 8;
 
 class OssraDigitalHyxAlgo : public CAlgoBasis {
 public:
-  OssraDigitalHyxAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs, int32_t blockSize);
-  ~OssraDigitalHyxAlgo() override;
+    OssraDigitalHyxAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs, int32_t blockSize);
+    ~OssraDigitalHyxAlgo() override;
 
-  void setParameter(COpcodesBasis* table) override;  // takes over the modified parameters
-  void getParameter(COpcodesBasis*) override {}
-  int32_t getGroupDelay() override { return 0; }
-  int32_t onStartProcessing() override;  // a new stream: empty collection, first frame dropped
-  int32_t onStopProcessing() override { return 0; }
-  void processCollector(float**, float**, int32_t) override {}
+    void setParameter(COpcodesBasis* table) override;  // takes over the modified parameters
+    void getParameter(COpcodesBasis*) override {}
+    int32_t getGroupDelay() override { return 0; }
+    int32_t onStartProcessing() override;  // a new stream: empty collection, first frame dropped
+    int32_t onStopProcessing() override { return 0; }
+    void processCollector(float**, float**, int32_t) override {}
 
-  // Input i feeds the slot whose speaker type it has (L 1, C 4, R 2, Ls 16, Rs 32, LFE 8); the slots left
-  // take the untyped inputs (type 0 or 64 and above) in the order L, C, R, Ls, Rs, LFE.
-  void SetChannelDescribtion(const int32_t types[kSpeakerTypes]);
+    // Input i feeds the slot whose speaker type it has (L 1, C 4, R 2, Ls 16, Rs 32, LFE 8); the slots left
+    // take the untyped inputs (type 0 or 64 and above) in the order L, C, R, Ls, Rs, LFE.
+    void SetChannelDescribtion(const int32_t types[kSpeakerTypes]);
 
-  // inputs: one pointer per collected channel (a null pointer, or a null array, is silence); count 0 flushes.
-  // capacity: bytes of outputs[0], 0 when the host does not say.
-  int32_t processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t capacity = 0);
+    // inputs: one pointer per collected channel (a null pointer, or a null array, is silence); count 0 flushes.
+    // capacity: bytes of outputs[0], 0 when the host does not say.
+    int32_t processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t capacity = 0);
 
-  void SetTimeCode(float seconds) { m_timeCode.setOrigin(seconds); }
-  void SetSMPTE_FrameRate(int32_t code) { m_timeCode.setRate(code); }
+    void SetTimeCode(float seconds) { m_timeCode.setOrigin(seconds); }
+    void SetSMPTE_FrameRate(int32_t code) { m_timeCode.setRate(code); }
 
 private:
-  int32_t rateIndexForEngine() const;
-  int32_t frameBytesAtMost() const;
-  void startCollection();
-  void takeFrame();
-  int32_t encodeFrame(uint8_t* out);
-  void fillSlots();
-  void runAuxFunction(int16_t function, ossra::enc::AUX_PARAM_LIST& list, int32_t modeword, int32_t length);
-  int32_t setting(int32_t parameter) const { return m_nSetting[parameter - kCenterMixLevel]; }
+    int32_t rateIndexForEngine() const;
+    int32_t frameBytesAtMost() const;
+    void startCollection();
+    void takeFrame();
+    int32_t encodeFrame(uint8_t* out);
+    void fillSlots();
+    void runAuxFunction(int16_t function, ossra::enc::AUX_PARAM_LIST& list, int32_t modeword, int32_t length);
+    int32_t setting(int32_t parameter) const { return m_nSetting[parameter - kCenterMixLevel]; }
 
-  ossra::enc::EncoderStatePtr m_engine;  // this object's own engine state
-  ossra::enc::OSSRA_SIP m_sipOut{};  // the engine's last answer
-  ossra::enc::AUX_PARAM_LIST m_deemphList{};
-  ossra::enc::AUX_PARAM_LIST m_phaseList{};
-  ossra::enc::ENC_PARAM_LIST m_encList{};
-  int16_t m_bsiWords[6] = {};
-  int32_t m_bRateSupported = 0;
-  int32_t m_nPadBit = 0;
+    ossra::enc::EncoderStatePtr m_engine;  // this object's own engine state
+    ossra::enc::OSSRA_SIP m_sipOut{};      // the engine's last answer
+    ossra::enc::AUX_PARAM_LIST m_deemphList{};
+    ossra::enc::AUX_PARAM_LIST m_phaseList{};
+    ossra::enc::ENC_PARAM_LIST m_encList{};
+    int16_t m_bsiWords[6] = {};
+    int32_t m_bRateSupported = 0;
+    int32_t m_nPadBit = 0;
 
-  // Per channel slot (L, C, R, Ls, Rs, LFE) the frame as doubles, and the copies the auxiliary functions
-  // read; every slot has its buffer, so a slot no input feeds is silence.
-  std::vector<double> m_slotSamples;
-  std::vector<double> m_auxSamples;
-  double* m_ppSlot[kMaxChannels] = {};
-  const double* m_ppAuxSource[kMaxChannels] = {};
-  int32_t m_nSlotInput[kMaxChannels];  // input channel feeding each slot, -1 for none
+    // Per channel slot (L, C, R, Ls, Rs, LFE) the frame as doubles, and the copies the auxiliary functions
+    // read; every slot has its buffer, so a slot no input feeds is silence.
+    std::vector<double> m_slotSamples;
+    std::vector<double> m_auxSamples;
+    double* m_ppSlot[kMaxChannels] = {};
+    const double* m_ppAuxSource[kMaxChannels] = {};
+    int32_t m_nSlotInput[kMaxChannels];  // input channel feeding each slot, -1 for none
 
-  std::vector<float> m_fifo;   // per channel, samples waiting for the next frame
-  std::vector<float> m_frame;  // per channel, the frame taken from the FIFO
-  float* m_ppFrame[kMaxChannels] = {};
-  int32_t m_nFifoFill = 0;
-  bool m_bPrefillPending = true;  // the latency pre-fill depends on the coding mode: set at the first call
-  int32_t m_nBacklog = 0;         // samples owed to the output: the first frame's latency plus input not yet encoded
-  bool m_bHaveInput = false;      // input arrived since the start (a flush without any writes nothing)
+    std::vector<float> m_fifo;   // per channel, samples waiting for the next frame
+    std::vector<float> m_frame;  // per channel, the frame taken from the FIFO
+    float* m_ppFrame[kMaxChannels] = {};
+    int32_t m_nFifoFill = 0;
+    bool m_bPrefillPending = true;  // the latency pre-fill depends on the coding mode: set at the first call
+    int32_t m_nBacklog = 0;         // samples owed to the output: the first frame's latency plus input not yet encoded
+    bool m_bHaveInput = false;      // input arrived since the start (a flush without any writes nothing)
 
-  int32_t m_nFscod = 0;
-  int32_t m_nSampleRate;
-  int16_t m_nStride[kMaxChannels] = {1, 1, 1, 1, 1, 1};
-  int16_t m_nModifier[kMaxChannels] = {};
-  std::vector<uint16_t> m_outWords;  // the engine's frame
-  TimeStampHeader m_header;
-  int64_t m_nActualWords441 = 0;  // 44.1 kHz padding: words written x 44100
-  int64_t m_nIdealWords441 = 0;   // kbit/s x 96000 per frame
+    int32_t m_nFscod = 0;
+    int32_t m_nSampleRate;
+    int16_t m_nStride[kMaxChannels] = {1, 1, 1, 1, 1, 1};
+    int16_t m_nModifier[kMaxChannels] = {};
+    std::vector<uint16_t> m_outWords;  // the engine's frame
+    TimeStampHeader m_header;
+    int64_t m_nActualWords441 = 0;  // 44.1 kHz padding: words written x 44100
+    int64_t m_nIdealWords441 = 0;   // kbit/s x 96000 per frame
 
-  int32_t m_nAcmod = 0;
-  int32_t m_nRateIndex = 0;
-  int32_t m_nBsmod = 0;
-  int32_t m_nDialnorm = 0;
-  int32_t m_nLfeOn = 0;
-  int32_t m_nSetting[16] = {};  // parameters 6 to 21
-  int32_t m_bTimeStampHeader = 0;
-  TimeCode m_timeCode;
+    int32_t m_nAcmod = 0;
+    int32_t m_nRateIndex = 0;
+    int32_t m_nBsmod = 0;
+    int32_t m_nDialnorm = 0;
+    int32_t m_nLfeOn = 0;
+    int32_t m_nSetting[16] = {};  // parameters 6 to 21
+    int32_t m_bTimeStampHeader = 0;
+    TimeCode m_timeCode;
 
-  int32_t m_nChannels;
-  int32_t m_nFramesSinceStart = 0;
+    int32_t m_nChannels;
+    int32_t m_nFramesSinceStart = 0;
 };
 
 }  // namespace ossra_encoder

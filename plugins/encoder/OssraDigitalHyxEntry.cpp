@@ -3,9 +3,7 @@
 #include "plugins/encoder/OssraDigitalHyxPlugIn.h"
 
 HYX_EXPORT AEffect* main_macho(HyxHostCallback host) {
-  return PluginLib::createPlugIn<ossra_encoder::OssraDigitalHyxPlugIn>(host);
+    return PluginLib::createPlugIn<ossra_encoder::OssraDigitalHyxPlugIn>(host);
 }
 
-HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) {
-  return main_macho(host);
-}
+HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) { return main_macho(host); }

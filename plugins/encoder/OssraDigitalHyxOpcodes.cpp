@@ -36,7 +36,7 @@ constexpr PluginLib::StepParameter kDefinitions[kParameterCount] = {
 }  // namespace
 
 OssraDigitalHyxOpcodes::OssraDigitalHyxOpcodes() : COpcodesBasis(kParameterCount) {
-  PluginLib::initStepParams(*this, kDefinitions);
+    PluginLib::initStepParams(*this, kDefinitions);
 }
 
 }  // namespace ossra_encoder

@@ -7,30 +7,30 @@
 namespace ossra_encoder {
 
 enum Parameter : int32_t {
-  kByteOrder,                 // 0 Motorola, 1 Intel (same bytes), 2 time-stamp header before each frame
-  kAudioCodingMode,           // acmod - 1
-  kDataRate,                  // A/52 rate index - 3
-  kBitStreamMode,
-  kDialogNormalisation,       // dialnorm - 1
-  kLfeEnable,
-  kCenterMixLevel,
-  kSurroundDownmixLevel,
-  kSurroundMode,              // dsurmod
-  kAudioProductionInfo,
-  kCopyrightBit,
-  kOriginalBitStream,
-  kMixingLevel,
-  kRoomType,
-  kCompressionPreset,
-  kDeemphasis,
-  kDcHighPass,
-  kBandwidthLowPass,
-  kLfeLowPass,
-  kPhaseShift90,
-  kSurroundAttenuation3dB,
-  kRfOvermodulationProtection,
-  kTimeStamp,                 // time-code origin in seconds
-  kParameterCount
+    kByteOrder,        // 0 Motorola, 1 Intel (same bytes), 2 time-stamp header before each frame
+    kAudioCodingMode,  // acmod - 1
+    kDataRate,         // A/52 rate index - 3
+    kBitStreamMode,
+    kDialogNormalisation,  // dialnorm - 1
+    kLfeEnable,
+    kCenterMixLevel,
+    kSurroundDownmixLevel,
+    kSurroundMode,  // dsurmod
+    kAudioProductionInfo,
+    kCopyrightBit,
+    kOriginalBitStream,
+    kMixingLevel,
+    kRoomType,
+    kCompressionPreset,
+    kDeemphasis,
+    kDcHighPass,
+    kBandwidthLowPass,
+    kLfeLowPass,
+    kPhaseShift90,
+    kSurroundAttenuation3dB,
+    kRfOvermodulationProtection,
+    kTimeStamp,  // time-code origin in seconds
+    kParameterCount
 };
 
 inline constexpr int32_t kHostParameters = 1;
@@ -38,7 +38,7 @@ inline constexpr float kTimeStampHeaderAbove = 1.5f;  // "ByteOrder" above this:
 
 class OssraDigitalHyxOpcodes : public COpcodesBasis {
 public:
-  OssraDigitalHyxOpcodes();
+    OssraDigitalHyxOpcodes();
 };
 
 }  // namespace ossra_encoder

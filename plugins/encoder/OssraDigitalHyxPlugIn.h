@@ -25,37 +25,37 @@ inline constexpr int32_t kPlugCategory = 7;
 inline constexpr int32_t kVendorIndex = hyxFourCC("kvCA");
 inline constexpr int32_t kVendorOriginTime = hyxFourCC("OrTi");  // opt: origin in seconds
 inline constexpr int32_t kVendorWaveOutput = hyxFourCC("AC3i");
-inline constexpr int32_t kVendorByteRate = hyxFourCC("BiRa");    // answers the output bytes per second
+inline constexpr int32_t kVendorByteRate = hyxFourCC("BiRa");  // answers the output bytes per second
 
 class OssraDigitalHyxPlugIn : public CPluginBasis {
 public:
-  explicit OssraDigitalHyxPlugIn(HyxHostCallback host);
-  ~OssraDigitalHyxPlugIn() override;
+    explicit OssraDigitalHyxPlugIn(HyxHostCallback host);
+    ~OssraDigitalHyxPlugIn() override;
 
-  void process(float**, float**, int32_t) override {}
-  void processReplacing(float**, float**, int32_t) override {}
-  void suspend() override;
-  void resume() override;
-  int32_t getPlugCategory() override { return kPlugCategory; }
-  bool processVariableIo(HyxVariableIo* io) override;
-  bool setSpeakerArrangement(HyxSpeakerArrangement* input, HyxSpeakerArrangement* output) override;
-  intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
-  bool initialize() override;
-  void initAlgo() override;
-  void initUI() override {}
-  bool hostChanged() override { return false; }
+    void process(float**, float**, int32_t) override {}
+    void processReplacing(float**, float**, int32_t) override {}
+    void suspend() override;
+    void resume() override;
+    int32_t getPlugCategory() override { return kPlugCategory; }
+    bool processVariableIo(HyxVariableIo* io) override;
+    bool setSpeakerArrangement(HyxSpeakerArrangement* input, HyxSpeakerArrangement* output) override;
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
+    bool initialize() override;
+    void initAlgo() override;
+    void initUI() override {}
+    bool hostChanged() override { return false; }
 
-  virtual void NewEditor() {}  // the encoder's editor is not part of this bundle yet
-  virtual void NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs);
+    virtual void NewEditor() {}  // the encoder's editor is not part of this bundle yet
+    virtual void NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs);
 
 private:
-  int32_t byteRate();
+    int32_t byteRate();
 
-  OssraDigitalHyxAlgo* m_pAlgo = nullptr;
-  int32_t m_nSpeakerType[kSpeakerTypes] = {};
-  int32_t m_nInputChannels = 0;
-  int32_t m_nOutputChannels = 0;
-  bool m_bHaveArrangement = false;
+    OssraDigitalHyxAlgo* m_pAlgo = nullptr;
+    int32_t m_nSpeakerType[kSpeakerTypes] = {};
+    int32_t m_nInputChannels = 0;
+    int32_t m_nOutputChannels = 0;
+    bool m_bHaveArrangement = false;
 };
 
 }  // namespace ossra_encoder

@@ -13,12 +13,9 @@ constexpr int64_t kDropHour = 107892, kDropTenMinutes = 17982, kDropMinute = 179
 constexpr int32_t kLastDropLabel = 2589407;  // 23:59:59;29
 
 constexpr TimeCodeRate kRates[] = {
-    {24, 1, 24, LabelCounting::Nominal, false, 8},
-    {25, 1, 25, LabelCounting::Nominal, false, 12},
-    {2997, 100, 30, LabelCounting::Nominal, true, 0},
-    {30, 1, 30, LabelCounting::Nominal, false, 20},
-    {2997, 100, 30, LabelCounting::DropFrame, true, 16},
-    {30, 1, 30, LabelCounting::DropFrame, true, 0},
+    {24, 1, 24, LabelCounting::Nominal, false, 8},       {25, 1, 25, LabelCounting::Nominal, false, 12},
+    {2997, 100, 30, LabelCounting::Nominal, true, 0},    {30, 1, 30, LabelCounting::Nominal, false, 20},
+    {2997, 100, 30, LabelCounting::DropFrame, true, 16}, {30, 1, 30, LabelCounting::DropFrame, true, 0},
 };
 
 double fps(const TimeCodeRate& rate) { return static_cast<double>(rate.fpsNum) / rate.fpsDen; }
@@ -26,80 +23,80 @@ double fps(const TimeCodeRate& rate) { return static_cast<double>(rate.fpsNum) /
 }  // namespace
 
 const TimeCodeRate* timeCodeRateOf(int32_t hostCode) {
-  return hostCode >= 0 && hostCode < 6 ? &kRates[hostCode] : nullptr;
+    return hostCode >= 0 && hostCode < 6 ? &kRates[hostCode] : nullptr;
 }
 
 const TimeCodeRate& defaultTimeCodeRate() { return kRates[3]; }
 
 int64_t countsPerDay(const TimeCodeRate& rate) {
-  return rate.counting == LabelCounting::DropFrame ? 24 * kDropHour : int64_t{86400} * rate.labelsPerSecond;
+    return rate.counting == LabelCounting::DropFrame ? 24 * kDropHour : int64_t{86400} * rate.labelsPerSecond;
 }
 
 TimeCodeLabel labelOfCount(const TimeCodeRate& rate, int64_t count) {
-  const int64_t day = countsPerDay(rate);
-  int64_t n = ((count % day) + day) % day;
-  TimeCodeLabel label{};
-  if (rate.counting == LabelCounting::DropFrame) {
-    label.hours = static_cast<int32_t>(n / kDropHour);
-    n %= kDropHour;
-    label.minutes = static_cast<int32_t>(10 * (n / kDropTenMinutes));
-    n %= kDropTenMinutes;
-    if (n >= kFullMinute) {  // minutes 1 to 9 of ten: their labels start at frame 02
-      const int64_t q = (n - 2) / kDropMinute;
-      label.minutes += static_cast<int32_t>(q);
-      n -= kDropMinute * q;
+    const int64_t day = countsPerDay(rate);
+    int64_t n = ((count % day) + day) % day;
+    TimeCodeLabel label{};
+    if (rate.counting == LabelCounting::DropFrame) {
+        label.hours = static_cast<int32_t>(n / kDropHour);
+        n %= kDropHour;
+        label.minutes = static_cast<int32_t>(10 * (n / kDropTenMinutes));
+        n %= kDropTenMinutes;
+        if (n >= kFullMinute) {  // minutes 1 to 9 of ten: their labels start at frame 02
+            const int64_t q = (n - 2) / kDropMinute;
+            label.minutes += static_cast<int32_t>(q);
+            n -= kDropMinute * q;
+        }
+        label.seconds = static_cast<int32_t>(n / 30);
+        label.frames = static_cast<int32_t>(n % 30);
+        return label;
     }
-    label.seconds = static_cast<int32_t>(n / 30);
-    label.frames = static_cast<int32_t>(n % 30);
+    const int64_t perSecond = rate.labelsPerSecond;
+    label.hours = static_cast<int32_t>(n / (3600 * perSecond));
+    label.minutes = static_cast<int32_t>(n / (60 * perSecond) % 60);
+    label.seconds = static_cast<int32_t>(n / perSecond % 60);
+    label.frames = static_cast<int32_t>(n % perSecond);
     return label;
-  }
-  const int64_t perSecond = rate.labelsPerSecond;
-  label.hours = static_cast<int32_t>(n / (3600 * perSecond));
-  label.minutes = static_cast<int32_t>(n / (60 * perSecond) % 60);
-  label.seconds = static_cast<int32_t>(n / perSecond % 60);
-  label.frames = static_cast<int32_t>(n % perSecond);
-  return label;
 }
 
 int64_t countOfSeconds(const TimeCodeRate& rate, float seconds) {
-  const double s = seconds;
-  int64_t count;
-  if (rate.roundedOrigin) {
-    count = static_cast<int64_t>(s * fps(rate) + 0.5);
-  } else {
-    // Whole seconds, then the fraction rounded to a frame (which may carry into the next second).
-    const int64_t whole = static_cast<int64_t>(s);
-    count = whole * rate.labelsPerSecond + static_cast<int64_t>((s - static_cast<double>(whole)) * fps(rate) + 0.5);
-  }
-  return count % countsPerDay(rate);
+    const double s = seconds;
+    int64_t count;
+    if (rate.roundedOrigin) {
+        count = static_cast<int64_t>(s * fps(rate) + 0.5);
+    } else {
+        // Whole seconds, then the fraction rounded to a frame (which may carry into the next second).
+        const int64_t whole = static_cast<int64_t>(s);
+        count = whole * rate.labelsPerSecond + static_cast<int64_t>((s - static_cast<double>(whole)) * fps(rate) + 0.5);
+    }
+    return count % countsPerDay(rate);
 }
 
 void TimeCode::setRate(int32_t hostCode) {
-  if (const TimeCodeRate* rate = timeCodeRateOf(hostCode)) m_pRate = rate;
+    if (const TimeCodeRate* rate = timeCodeRateOf(hostCode)) m_pRate = rate;
 }
 
 void TimeCode::setOrigin(float seconds) {
-  const float limit = static_cast<float>(kLastDropLabel / fps(*m_pRate));
-  if (!(seconds >= 0) || seconds > limit) seconds = 0;
-  m_nOriginCount = countOfSeconds(*m_pRate, seconds);
-  m_nFrame = 0;
-  locate();
+    const float limit = static_cast<float>(kLastDropLabel / fps(*m_pRate));
+    if (!(seconds >= 0) || seconds > limit) seconds = 0;
+    m_nOriginCount = countOfSeconds(*m_pRate, seconds);
+    m_nFrame = 0;
+    locate();
 }
 
 void TimeCode::advance() {
-  ++m_nFrame;
-  locate();
+    ++m_nFrame;
+    locate();
 }
 
 void TimeCode::locate() {
-  // Time-code frame k starts at k den / num seconds, AC-3 frame i at i x 1536 / rate: k is the smallest
-  // with k den rate >= i 1536 num, and the offset (k den rate - i 1536 num) / num samples, rounded.
-  const int64_t frameScaled = m_nFrame * kFrameSamples * m_pRate->fpsNum;
-  const int64_t tcScale = int64_t{m_pRate->fpsDen} * m_nSampleRate;
-  if (tcScale <= 0) return;
-  m_nTcFrame = (frameScaled + tcScale - 1) / tcScale;
-  const int64_t distance = m_nTcFrame * tcScale - frameScaled;
-  m_nSampleOffset = static_cast<int16_t>((2 * distance + m_pRate->fpsNum) / (2 * m_pRate->fpsNum));
+    // Time-code frame k starts at k den / num seconds, AC-3 frame i at i x 1536 / rate: k is the smallest
+    // with k den rate >= i 1536 num, and the offset (k den rate - i 1536 num) / num samples, rounded.
+    const int64_t frameScaled = m_nFrame * kFrameSamples * m_pRate->fpsNum;
+    const int64_t tcScale = int64_t{m_pRate->fpsDen} * m_nSampleRate;
+    if (tcScale <= 0) return;
+    m_nTcFrame = (frameScaled + tcScale - 1) / tcScale;
+    const int64_t distance = m_nTcFrame * tcScale - frameScaled;
+    m_nSampleOffset = static_cast<int16_t>((2 * distance + m_pRate->fpsNum) / (2 * m_pRate->fpsNum));
 }
 
 }  // namespace ossra_encoder

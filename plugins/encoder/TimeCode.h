@@ -14,7 +14,7 @@
 namespace ossra_encoder {
 
 struct TimeCodeLabel {
-  int32_t hours, minutes, seconds, frames;
+    int32_t hours, minutes, seconds, frames;
 };
 
 // How labels count: frames of the nominal rate, or drop-frame (frames 00 and 01 of every minute not
@@ -22,11 +22,11 @@ struct TimeCodeLabel {
 enum class LabelCounting { Nominal, DropFrame };
 
 struct TimeCodeRate {
-  int32_t fpsNum, fpsDen;   // real frames per second, num / den
-  int32_t labelsPerSecond;  // nominal: 24, 25 or 30
-  LabelCounting counting;
-  bool roundedOrigin;       // the origin's frame count is rounded from seconds x fps (29.97 and drop frame)
-  int16_t rateCode;         // word 6 of the header
+    int32_t fpsNum, fpsDen;   // real frames per second, num / den
+    int32_t labelsPerSecond;  // nominal: 24, 25 or 30
+    LabelCounting counting;
+    bool roundedOrigin;  // the origin's frame count is rounded from seconds x fps (29.97 and drop frame)
+    int16_t rateCode;    // word 6 of the header
 };
 
 // Rate of a host time-code code (0 24, 1 25, 2 29.97, 3 30, 4 29.97 drop, 5 30 drop); null for any other.
@@ -44,26 +44,26 @@ int64_t countOfSeconds(const TimeCodeRate& rate, float seconds);
 
 class TimeCode {
 public:
-  explicit TimeCode(int32_t sampleRate) : m_nSampleRate(sampleRate) {}
+    explicit TimeCode(int32_t sampleRate) : m_nSampleRate(sampleRate) {}
 
-  void setRate(int32_t hostCode);  // an unknown code leaves the rate in force
-  void setOrigin(float seconds);   // beyond 23:59:59:29 in drop-frame counting, or not a number: 0
+    void setRate(int32_t hostCode);  // an unknown code leaves the rate in force
+    void setOrigin(float seconds);   // beyond 23:59:59:29 in drop-frame counting, or not a number: 0
 
-  TimeCodeLabel label() const { return labelOfCount(*m_pRate, m_nOriginCount + m_nTcFrame); }
-  int16_t sampleOffset() const { return m_nSampleOffset; }
-  int16_t rateCode() const { return m_pRate->rateCode; }
+    TimeCodeLabel label() const { return labelOfCount(*m_pRate, m_nOriginCount + m_nTcFrame); }
+    int16_t sampleOffset() const { return m_nSampleOffset; }
+    int16_t rateCode() const { return m_pRate->rateCode; }
 
-  void advance();  // one AC-3 frame of 1536 samples
+    void advance();  // one AC-3 frame of 1536 samples
 
 private:
-  void locate();  // the time-code frame and offset of AC-3 frame m_nFrame
+    void locate();  // the time-code frame and offset of AC-3 frame m_nFrame
 
-  const TimeCodeRate* m_pRate = &defaultTimeCodeRate();
-  int32_t m_nSampleRate;
-  int64_t m_nOriginCount = 0;  // label count of the origin
-  int64_t m_nFrame = 0;        // AC-3 frames since the origin
-  int64_t m_nTcFrame = 0;      // time-code frames since the origin named by the next header
-  int16_t m_nSampleOffset = 0;
+    const TimeCodeRate* m_pRate = &defaultTimeCodeRate();
+    int32_t m_nSampleRate;
+    int64_t m_nOriginCount = 0;  // label count of the origin
+    int64_t m_nFrame = 0;        // AC-3 frames since the origin
+    int64_t m_nTcFrame = 0;      // time-code frames since the origin named by the next header
+    int16_t m_nSampleOffset = 0;
 };
 
 }  // namespace ossra_encoder

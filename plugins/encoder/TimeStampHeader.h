@@ -14,10 +14,10 @@ inline constexpr int32_t kTimeStampHeaderBytes = 16;
 inline constexpr uint16_t kTimeStampMark = 0x0110;
 
 struct TimeStampHeader {
-  uint16_t words[8] = {kTimeStampMark};
+    uint16_t words[8] = {kTimeStampMark};
 
-  void set(const TimeCodeLabel& label, int16_t sampleOffset, int16_t rateCode, int16_t engineAnswer);
-  void write(uint8_t* bytes) const;  // 16 bytes
+    void set(const TimeCodeLabel& label, int16_t sampleOffset, int16_t rateCode, int16_t engineAnswer);
+    void write(uint8_t* bytes) const;  // 16 bytes
 };
 
 // Two decimal digits as BCD: tens in bits 4-7, units in bits 0-3.

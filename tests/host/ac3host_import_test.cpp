@@ -19,10 +19,10 @@ using namespace ossra::test;
 
 namespace {
 
-void ffmpeg(const std::string& arguments)
-{
+void ffmpeg(const std::string& arguments) {
     int status = 0;
-    const std::string out = run_command("ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " 2>&1", &status);
+    const std::string out =
+        run_command("ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
 }
 
@@ -34,13 +34,13 @@ struct Wave {
 };
 
 // A 16-bit WAVE file read by its chunks: the format chunk field by field, the data as it stands.
-Wave readWave(const std::string& path)
-{
+Wave readWave(const std::string& path) {
     const std::vector<uint8_t> b = read_file(path);
     auto u16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     Wave w;
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
         return w;
     for (size_t at = 12; at + 8 <= b.size();) {
         const std::string id(b.begin() + ptrdiff_t(at), b.begin() + ptrdiff_t(at + 4));
@@ -61,15 +61,13 @@ Wave readWave(const std::string& path)
 }
 
 // ffmpeg's decoding of a file as 16-bit samples.
-Wave ffmpegDecode(const TempDir& dir, const std::string& path)
-{
+Wave ffmpegDecode(const TempDir& dir, const std::string& path) {
     const std::string out = dir.path("ffmpeg.wav");
     ffmpeg("-i " + quoted(path) + " -c:a pcm_s16le " + quoted(out));
     return readWave(out);
 }
 
-double snrDb(const Wave& reference, const Wave& test, int channel, size_t from = 0)
-{
+double snrDb(const Wave& reference, const Wave& test, int channel, size_t from = 0) {
     double signal = 0, error = 0;
     for (size_t t = from; t < std::min(reference.frames(), test.frames()); ++t) {
         const double r = reference.samples[t * size_t(reference.channels) + size_t(channel)];
@@ -85,15 +83,15 @@ protected:
     void SetUp() override { ASSERT_TRUE(on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)"; }
 
     // A tone of its own in each channel over faint noise, `seconds` long, as ffmpeg's AC-3 encoder makes it.
-    std::string independentStream(const std::string& layout, int channels, int rate, int kbps, double seconds = 1.0)
-    {
+    std::string independentStream(const std::string& layout, int channels, int rate, int kbps, double seconds = 1.0) {
         std::string exprs;
         for (int c = 0; c < channels; ++c)
             exprs += (c ? "|" : "") + std::string("0.3*sin(2*PI*") + std::to_string(470 + 610 * c) +
                      "*t)+0.0003*(random(" + std::to_string(c) + ")-0.5)";
         const std::string out = dir.path("in.ac3");
-        ffmpeg("-f lavfi -i " + quoted("aevalsrc=" + exprs + ":s=" + std::to_string(rate) + ":d=" + std::to_string(seconds) +
-                                       ":c=" + layout) +
+        ffmpeg("-f lavfi -i " +
+               quoted("aevalsrc=" + exprs + ":s=" + std::to_string(rate) + ":d=" + std::to_string(seconds) +
+                      ":c=" + layout) +
                " -c:a ac3 -dialnorm -31 -b:a " + std::to_string(kbps) + "k " + quoted(out));
         return out;
     }
@@ -124,8 +122,7 @@ const StreamCase kStreams[] = {
     {"stereo", 2, 48000, 640, 0x003, 80},
 };
 
-TEST_F(Import, IndependentStreamsComeOutAsFfmpegDecodesThem)
-{
+TEST_F(Import, IndependentStreamsComeOutAsFfmpegDecodesThem) {
     for (const StreamCase& c : kStreams) {
         const std::string name = std::string(c.layout) + " " + std::to_string(c.rate) + " Hz " + std::to_string(c.kbps);
         SCOPED_TRACE(name);
@@ -153,8 +150,7 @@ TEST_F(Import, IndependentStreamsComeOutAsFfmpegDecodesThem)
 // liba52's decoders. The table's streams came from the engine's own driver, whose frames fall on the signal
 // 636 samples later than an export's: a channel may differ from the table by a fraction of a dB either way,
 // their mean may not fall short.
-TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr)
-{
+TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr) {
     const struct {
         const char* mode;
         int kbps;
@@ -165,8 +161,14 @@ TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr)
         {"1/0", 192, {"Front_Center"}, {42.5}},
         {"2/0", 256, {"Front_Left", "Front_Right"}, {45.3, 41.2}},
         {"2/0", 384, {"Front_Left", "Front_Right"}, {55.2, 52.2}},
-        {"3/2", 576, {"Front_Left", "Front_Right", "Front_Center", "Rear_Left", "Rear_Right"}, {43.0, 40.4, 37.1, 42.7, 42.8}},
-        {"3/2", 640, {"Front_Left", "Front_Right", "Front_Center", "Rear_Left", "Rear_Right"}, {45.4, 42.7, 40.2, 45.0, 44.5}},
+        {"3/2",
+         576,
+         {"Front_Left", "Front_Right", "Front_Center", "Rear_Left", "Rear_Right"},
+         {43.0, 40.4, 37.1, 42.7, 42.8}},
+        {"3/2",
+         640,
+         {"Front_Left", "Front_Right", "Front_Center", "Rear_Left", "Rear_Right"},
+         {45.4, 42.7, 40.2, 45.0, 44.5}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.mode) + " at " + std::to_string(row.kbps) + " kbit/s");
@@ -175,7 +177,8 @@ TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr)
         input.rate = 48000;
         input.channels = int(row.recordings.size());
         std::vector<Wave> voices;
-        for (const char* name : row.recordings) voices.push_back(readWave(std::string("/usr/share/sounds/alsa/") + name + ".wav"));
+        for (const char* name : row.recordings)
+            voices.push_back(readWave(std::string("/usr/share/sounds/alsa/") + name + ".wav"));
         size_t frames = 0;
         for (const Wave& v : voices) {
             ASSERT_EQ(v.channels, 1) << "alsa-utils' recordings are needed (scripts/setup installs them)";
@@ -187,11 +190,12 @@ TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr)
         const std::string pcm = dir.path("in.wav"), ac3 = dir.path("own.ac3"), out = dir.path("back.wav");
         write_sound(pcm, SF_FORMAT_WAV | SF_FORMAT_PCM_16, input.rate, input.channels, input.samples.data(), frames);
 
-        Outcome run = ac3host("export " + quoted(pcm) + " " + quoted(ac3) + " --force --set AudioCodingMode=" + row.mode +
-                              " --set LFEEnable=0 --set DataRate=" + std::to_string(row.kbps) +
-                              " --set DialogNormalisation=30 --set CompressionPreset=0 --set 90DegrPhaseShiftOnOff=0"
-                              " --set DCHighPassFilterOnOff=0 --set BandwidthLowPassFilterOnOff=0"
-                              " --set LFELowPassFilterOnOff=0");
+        Outcome run =
+            ac3host("export " + quoted(pcm) + " " + quoted(ac3) + " --force --set AudioCodingMode=" + row.mode +
+                    " --set LFEEnable=0 --set DataRate=" + std::to_string(row.kbps) +
+                    " --set DialogNormalisation=30 --set CompressionPreset=0 --set 90DegrPhaseShiftOnOff=0"
+                    " --set DCHighPassFilterOnOff=0 --set BandwidthLowPassFilterOnOff=0"
+                    " --set LFELowPassFilterOnOff=0");
         ASSERT_EQ(run.status, 0) << run.out;
         run = ac3host("import " + quoted(ac3) + " " + quoted(out) + " --force");
         ASSERT_EQ(run.status, 0) << run.out;
@@ -218,8 +222,7 @@ TEST_F(Import, OwnExportsComeBackLinedUpAtTheQualityTablesSnr)
     }
 }
 
-TEST_F(Import, DamagedInputEndsCleanlyOrKeepsItsLength)
-{
+TEST_F(Import, DamagedInputEndsCleanlyOrKeepsItsLength) {
     const std::string in = independentStream("5.1(side)", 6, 48000, 448, 1.0);
     const std::vector<uint8_t> stream = read_file(in);
     const std::string out = dir.path("out.wav"), plainOut = dir.path("plain.wav");
@@ -250,8 +253,7 @@ TEST_F(Import, DamagedInputEndsCleanlyOrKeepsItsLength)
     EXPECT_EQ(readWave(out).mask, 0x60Fu);
 }
 
-TEST_F(Import, ForeignInputGetsOneClearLine)
-{
+TEST_F(Import, ForeignInputGetsOneClearLine) {
     const std::string pcm = dir.path("pcm.wav"), own = dir.path("burst.ac3"), out = dir.path("out.wav");
     ffmpeg("-f lavfi -i sine=440:d=0.5 -ac 2 -ar 48000 -c:a pcm_s16le " + quoted(pcm));
     ASSERT_EQ(ac3host("export " + quoted(pcm) + " " + quoted(own) + " --wave").status, 0);  // becomes burst.wav
@@ -262,11 +264,9 @@ TEST_F(Import, ForeignInputGetsOneClearLine)
     const struct {
         std::string input, message;
     } rows[] = {
-        {dir.path("empty.ac3"), "not an AC-3 file"},
-        {pcm, "not an AC-3 file"},
+        {dir.path("empty.ac3"), "not an AC-3 file"}, {pcm, "not an AC-3 file"},
         {dir.path("burst.wav"), "not an AC-3 file"},  // AC-3 inside a WAVE file is still a WAVE file
-        {dir.path("noise.ac3"), "not an AC-3 file"},
-        {dir.path("missing.ac3"), "cannot read"},
+        {dir.path("noise.ac3"), "not an AC-3 file"}, {dir.path("missing.ac3"), "cannot read"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.input);
@@ -283,8 +283,7 @@ TEST_F(Import, ForeignInputGetsOneClearLine)
     }
 }
 
-TEST_F(Import, ExistingOutputsAreReplacedOnlyWhenAsked)
-{
+TEST_F(Import, ExistingOutputsAreReplacedOnlyWhenAsked) {
     const std::string in = independentStream("stereo", 2, 48000, 192, 0.3), out = dir.path("out.wav");
     std::ofstream(out) << "keep";
     Outcome run = ac3host("import " + quoted(in) + " " + quoted(out));
@@ -302,13 +301,13 @@ TEST_F(Import, ExistingOutputsAreReplacedOnlyWhenAsked)
     EXPECT_EQ(readWave(out).channels, 2);
 }
 
-TEST_F(Import, AFailedImportLeavesNothingBehind)
-{
+TEST_F(Import, AFailedImportLeavesNothingBehind) {
     const std::string in = independentStream("5.1(side)", 6, 48000, 448, 2.0), out = dir.path("full.wav");
     // A file-size limit of 64 KiB makes the writes fail part way (the signal is ignored, so write() reports it).
     int status = 0;
     const std::string output = run_command(
-        "bash -c " + quoted("trap '' XFSZ; ulimit -f 64; " + quoted(kAc3host) + " import " + quoted(in) + " " + quoted(out)) +
+        "bash -c " +
+            quoted("trap '' XFSZ; ulimit -f 64; " + quoted(kAc3host) + " import " + quoted(in) + " " + quoted(out)) +
             " 2>&1",
         &status);
     EXPECT_EQ(status, 1) << output;

@@ -12,8 +12,7 @@ struct Outcome {
 
 inline const std::string kAc3host = AC3HOST;
 
-inline Outcome ac3host(const std::string& arguments)
-{
+inline Outcome ac3host(const std::string& arguments) {
     Outcome run;
     run.out = ossra::test::run_command(ossra::test::quoted(kAc3host) + " " + arguments + " 2>&1", &run.status);
     return run;

@@ -19,8 +19,7 @@ using namespace ossra::test;
 
 namespace {
 
-void writeStereoTone(const std::string& path, int rate)
-{
+void writeStereoTone(const std::string& path, int rate) {
     const int frames = rate / 4;
     std::vector<int16_t> samples(size_t(frames) * 2);
     for (int t = 0; t < frames; ++t) {
@@ -30,22 +29,19 @@ void writeStereoTone(const std::string& path, int rate)
     write_sound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 2, samples.data(), size_t(frames));
 }
 
-std::string readText(const std::string& path)
-{
+std::string readText(const std::string& path) {
     const std::vector<uint8_t> bytes = read_file(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
 class Ac3hostSettings : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(on_path("ffprobe")) << "ffprobe must be on PATH (scripts/setup installs it)";
         writeStereoTone(in48, 48000);
         writeStereoTone(in44, 44100);
     }
-    void run(const std::string& arguments)
-    {
+    void run(const std::string& arguments) {
         const Outcome r = ac3host(arguments);
         ASSERT_EQ(r.status, 0) << arguments << ": " << r.out;
     }
@@ -54,14 +50,15 @@ protected:
     const std::string in48 = dir.path("in48.wav"), in44 = dir.path("in44.wav");
 };
 
-TEST_F(Ac3hostSettings, SavedSettingsExportAsTheSameChoicesGivenDirectly)
-{
+TEST_F(Ac3hostSettings, SavedSettingsExportAsTheSameChoicesGivenDirectly) {
     const std::string settings = dir.path("wave448.settings");
     run("settings --set AddWaveHeader=1 --set 'SampleRate=48 kHz' --set AudioCodingMode=2/0 --set DataRate=448"
-        " --save " + quoted(settings));
+        " --save " +
+        quoted(settings));
     const std::string text = readText(settings);
-    for (const char* line : {"AddWaveHeader integer 1\n", "AudioSampleRate float 48000\n",
-                             "AudioSampleSize integer 16\n", "AudioSampleFormat integer 1\n", "AC3EncoderPreset bytes "})
+    for (const char* line :
+         {"AddWaveHeader integer 1\n", "AudioSampleRate float 48000\n", "AudioSampleSize integer 16\n",
+          "AudioSampleFormat integer 1\n", "AC3EncoderPreset bytes "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 
     // The settings make it a WAVE export; the name ends with ".wav" as for --wave.
@@ -84,8 +81,7 @@ TEST_F(Ac3hostSettings, SavedSettingsExportAsTheSameChoicesGivenDirectly)
     EXPECT_EQ(read_file(dir.path("over.wav")), read_file(dir.path("direct192.wav")));
 }
 
-TEST_F(Ac3hostSettings, APresetBecomesTheBankOfTheSettings)
-{
+TEST_F(Ac3hostSettings, APresetBecomesTheBankOfTheSettings) {
     const std::string preset = dir.path("p.bank"), settings = dir.path("p.settings");
     run("export " + quoted(in44) + " " + quoted(dir.path("a.ac3")) +
         " --set AudioCodingMode=1/0 --set DataRate=96 --save-preset " + quoted(preset));
@@ -96,8 +92,7 @@ TEST_F(Ac3hostSettings, APresetBecomesTheBankOfTheSettings)
     EXPECT_EQ(ffprobe_stream(dir.path("b.ac3")).at("bit_rate"), "96000");
 }
 
-TEST_F(Ac3hostSettings, RefusalsGetOneLineAndLeaveNothing)
-{
+TEST_F(Ac3hostSettings, RefusalsGetOneLineAndLeaveNothing) {
     const std::string settings = dir.path("s.settings"), corrupt = dir.path("corrupt.settings");
     run("settings --set 'SampleRate=48 kHz' --save " + quoted(settings));
     std::ofstream(corrupt) << "Zelvor codec settings 1\nAddWaveHeader integer yes\n";

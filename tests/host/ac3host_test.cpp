@@ -27,8 +27,7 @@ double toneOf(int c) { return c == 3 ? 60.0 : 400.0 * (c + 1) + 130.0 * c; }
 
 // A 16-bit file with a tone per channel and the given libsndfile channel map (none: a plain WAVE file).
 void writeTones(const std::string& path, int rate, int channels, const std::vector<int>& map, double seconds,
-                const std::vector<double>& tones = {})
-{
+                const std::vector<double>& tones = {}) {
     const int frames = int(seconds * rate);
     std::vector<int16_t> samples(size_t(frames) * size_t(channels));
     for (int t = 0; t < frames; ++t)
@@ -42,8 +41,7 @@ void writeTones(const std::string& path, int rate, int channels, const std::vect
 
 // The decoded samples of a file, interleaved, from ffmpeg with strict checking. *status is 0 only when
 // ffmpeg succeeded without a word of complaint.
-std::vector<int16_t> decode(const std::string& path, const std::string& raw, int* status)
-{
+std::vector<int16_t> decode(const std::string& path, const std::string& raw, int* status) {
     const std::string complaints =
         run_command("ffmpeg -v error -nostdin -err_detect crccheck+bitstream+buffer+explode -i " + quoted(path) +
                         " -f s16le -y " + quoted(raw) + " 2>&1",
@@ -56,8 +54,7 @@ std::vector<int16_t> decode(const std::string& path, const std::string& raw, int
 }
 
 // Power of one frequency in one channel (Goertzel), over the second half of the signal.
-double power(const std::vector<int16_t>& samples, int channels, int channel, double f, int rate)
-{
+double power(const std::vector<int16_t>& samples, int channels, int channel, double f, int rate) {
     const size_t frames = samples.size() / size_t(channels);
     const size_t from = frames / 2;
     return tone_power(samples.data() + from * size_t(channels) + size_t(channel), frames - from, size_t(channels), f,
@@ -66,24 +63,30 @@ double power(const std::vector<int16_t>& samples, int channels, int channel, dou
 
 class Ac3host : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(on_path("ffmpeg") && on_path("ffprobe")) << "ffmpeg and ffprobe must be on PATH (scripts/setup installs them)";
+    void SetUp() override {
+        ASSERT_TRUE(on_path("ffmpeg") && on_path("ffprobe"))
+            << "ffmpeg and ffprobe must be on PATH (scripts/setup installs them)";
     }
     TempDir dir;
 };
 
 enum : int {
-    FL = SF_CHANNEL_MAP_LEFT, FR = SF_CHANNEL_MAP_RIGHT, FC = SF_CHANNEL_MAP_CENTER,
-    LF = SF_CHANNEL_MAP_LFE, BL = SF_CHANNEL_MAP_REAR_LEFT, BR = SF_CHANNEL_MAP_REAR_RIGHT,
-    BC = SF_CHANNEL_MAP_REAR_CENTER, SL = SF_CHANNEL_MAP_SIDE_LEFT, SR = SF_CHANNEL_MAP_SIDE_RIGHT
+    FL = SF_CHANNEL_MAP_LEFT,
+    FR = SF_CHANNEL_MAP_RIGHT,
+    FC = SF_CHANNEL_MAP_CENTER,
+    LF = SF_CHANNEL_MAP_LFE,
+    BL = SF_CHANNEL_MAP_REAR_LEFT,
+    BR = SF_CHANNEL_MAP_REAR_RIGHT,
+    BC = SF_CHANNEL_MAP_REAR_CENTER,
+    SL = SF_CHANNEL_MAP_SIDE_LEFT,
+    SR = SF_CHANNEL_MAP_SIDE_RIGHT
 };
 
 struct Layout {
     const char* name;
-    std::vector<int> map;    // of the input file (empty: plain WAVE, the usual order)
+    std::vector<int> map;  // of the input file (empty: plain WAVE, the usual order)
     int channels;
-    const char* mode;        // --set AudioCodingMode
+    const char* mode;  // --set AudioCodingMode
     int lfe;
     const char* ffprobeLayout;
     std::vector<int> decodedChannel;  // where ffmpeg puts each input channel
@@ -107,10 +110,9 @@ struct ExportCase {
 };
 
 const ExportCase kExports[] = {
-    {kLayouts[0], 32000, 96, "BitStreamMode=2 DialogNormalisation=20 AudioProductionInfoOnOff=0", 2, 21, 1, 1, 0,
-     0, 0},
-    {kLayouts[1], 44100, 192, "CopyrightBitOnOff=0 OriginalBitStreamOnOff=0 MixingLevel=10 RoomType=1", 0, 27, 0, 0,
-     1, 10, 1},
+    {kLayouts[0], 32000, 96, "BitStreamMode=2 DialogNormalisation=20 AudioProductionInfoOnOff=0", 2, 21, 1, 1, 0, 0, 0},
+    {kLayouts[1], 44100, 192, "CopyrightBitOnOff=0 OriginalBitStreamOnOff=0 MixingLevel=10 RoomType=1", 0, 27, 0, 0, 1,
+     10, 1},
     {kLayouts[2], 48000, 256, "BitStreamMode=1", 1, 27, 1, 1, 1, 25, 2},
     {kLayouts[3], 32000, 224, "DialogNormalisation=0", 0, 1, 1, 1, 1, 25, 2},
     {kLayouts[4], 44100, 320, "RoomType=0", 0, 27, 1, 1, 1, 25, 0},
@@ -122,26 +124,24 @@ const ExportCase kExports[] = {
 constexpr double kExportSeconds = 0.5;
 
 // Exports the case's input with its settings to `out`.
-void runExport(const TempDir& dir, const ExportCase& row, const std::string& out)
-{
+void runExport(const TempDir& dir, const ExportCase& row, const std::string& out) {
     const std::string in = dir.path("in.wav");
     writeTones(in, row.rate, row.layout.channels, row.layout.map, kExportSeconds);
     std::string sets = std::string("--set AudioCodingMode=") + row.layout.mode +
-                       " --set LFEEnable=" + std::to_string(row.layout.lfe) + " --set DataRate=" + std::to_string(row.kbps);
+                       " --set LFEEnable=" + std::to_string(row.layout.lfe) +
+                       " --set DataRate=" + std::to_string(row.kbps);
     std::stringstream fields(row.fields);
     for (std::string f; fields >> f;) sets += " --set " + f;
     const Outcome run = ac3host("export " + quoted(in) + " " + quoted(out) + " --force " + sets);
     ASSERT_EQ(run.status, 0) << run.out;
 }
 
-std::string caseName(const ExportCase& row)
-{
+std::string caseName(const ExportCase& row) {
     return std::string(row.layout.name) + " at " + std::to_string(row.rate) + " Hz, " + std::to_string(row.kbps) +
            " kbit/s";
 }
 
-TEST_F(Ac3host, ExportsCarryTheLayoutRateAndFieldsAskedFor)
-{
+TEST_F(Ac3host, ExportsCarryTheLayoutRateAndFieldsAskedFor) {
     for (const ExportCase& row : kExports) {
         SCOPED_TRACE(caseName(row));
         const std::string out = dir.path("out.ac3");
@@ -168,8 +168,7 @@ TEST_F(Ac3host, ExportsCarryTheLayoutRateAndFieldsAskedFor)
     }
 }
 
-TEST_F(Ac3host, ExportsPlayInAStandardDecoder)
-{
+TEST_F(Ac3host, ExportsPlayInAStandardDecoder) {
     for (const ExportCase& row : kExports) {
         SCOPED_TRACE(caseName(row));
         const std::string out = dir.path("out.ac3");
@@ -184,15 +183,14 @@ TEST_F(Ac3host, ExportsPlayInAStandardDecoder)
     }
 }
 
-TEST_F(Ac3host, EveryChannelComesOutInItsOwnPlace)
-{
+TEST_F(Ac3host, EveryChannelComesOutInItsOwnPlace) {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         const std::string in = dir.path("in.wav"), out = dir.path("out.ac3");
         writeTones(in, 48000, layout.channels, layout.map, 1.0);
-        const Outcome run = ac3host("export " + quoted(in) + " " + quoted(out) + " --force --set AudioCodingMode=" +
-                                layout.mode + " --set LFEEnable=" + std::to_string(layout.lfe) +
-                                " --set DataRate=448");
+        const Outcome run =
+            ac3host("export " + quoted(in) + " " + quoted(out) + " --force --set AudioCodingMode=" + layout.mode +
+                    " --set LFEEnable=" + std::to_string(layout.lfe) + " --set DataRate=448");
         ASSERT_EQ(run.status, 0) << run.out;
         int status = 0;
         const std::vector<int16_t> samples = decode(out, dir.path("out.raw"), &status);
@@ -208,8 +206,7 @@ TEST_F(Ac3host, EveryChannelComesOutInItsOwnPlace)
     }
 }
 
-TEST_F(Ac3host, WaveExportCarriesTheRawExportInBursts)
-{
+TEST_F(Ac3host, WaveExportCarriesTheRawExportInBursts) {
     const std::string in = dir.path("in.wav"), raw = dir.path("raw.ac3"), wave = dir.path("burst.ac3");
     writeTones(in, 48000, 6, {FL, FR, FC, LF, BL, BR}, 0.7);
     const std::string sets = " --set AudioCodingMode=3/2 --set DataRate=384 --set BitStreamMode=2";
@@ -222,9 +219,11 @@ TEST_F(Ac3host, WaveExportCarriesTheRawExportInBursts)
     EXPECT_NE(run.out.find("burst.wav"), std::string::npos);
 
     const std::vector<uint8_t> bytes = read_file(renamed);
-    auto u32 = [&](size_t at) { return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24); };
+    auto u32 = [&](size_t at) {
+        return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
     ASSERT_GT(bytes.size(), 44u);
-    EXPECT_EQ(u32(4), bytes.size() - 8);   // RIFF size
+    EXPECT_EQ(u32(4), bytes.size() - 8);    // RIFF size
     EXPECT_EQ(u32(40), bytes.size() - 44);  // data size
     EXPECT_EQ((bytes.size() - 44) % 6144, 0u);
 
@@ -237,24 +236,23 @@ TEST_F(Ac3host, WaveExportCarriesTheRawExportInBursts)
     EXPECT_EQ(read_file(dir.path("copy.ac3")), read_file(raw));
 }
 
-TEST_F(Ac3host, InfoDescribesTheStream)
-{
+TEST_F(Ac3host, InfoDescribesTheStream) {
     const std::string in = dir.path("in.wav"), out = dir.path("out.ac3");
     writeTones(in, 48000, 6, {}, 0.2);
-    ASSERT_EQ(ac3host("export " + quoted(in) + " " + quoted(out) +
-                      " --set AudioCodingMode=3/2 --set LFEEnable=1 --set DataRate=448 --set AudioProductionInfoOnOff=0")
-                  .status,
-              0);
+    ASSERT_EQ(
+        ac3host("export " + quoted(in) + " " + quoted(out) +
+                " --set AudioCodingMode=3/2 --set LFEEnable=1 --set DataRate=448 --set AudioProductionInfoOnOff=0")
+            .status,
+        0);
     const Outcome ours = ac3host("info " + quoted(out));
     EXPECT_EQ(ours.status, 0);
-    EXPECT_EQ(ours.out,
-              "Frame Size:  1792 bytes    Type:  Non-Intel (0x0B)\n"
-              "Audio Coding Mode: 3/2 (L, C, R, SL, SR) LFE\n"
-              "Stream Mode: Main Audio Service: Complete Main\n"
-              "Dialog Normalization: -27 dB\n"
-              "Data Rate: 448 kbps\n"
-              "Center Mix: 0.707 (-3dB)    Surround Mix: 0.707 (-3dB)\n"
-              "Copyright: On         Original: On\n");
+    EXPECT_EQ(ours.out, "Frame Size:  1792 bytes    Type:  Non-Intel (0x0B)\n"
+                        "Audio Coding Mode: 3/2 (L, C, R, SL, SR) LFE\n"
+                        "Stream Mode: Main Audio Service: Complete Main\n"
+                        "Dialog Normalization: -27 dB\n"
+                        "Data Rate: 448 kbps\n"
+                        "Center Mix: 0.707 (-3dB)    Surround Mix: 0.707 (-3dB)\n"
+                        "Copyright: On         Original: On\n");
 
     // A stream of another encoder.
     int status = 0;
@@ -272,8 +270,7 @@ TEST_F(Ac3host, InfoDescribesTheStream)
     EXPECT_NE(refused.out.find("no AC-3 frame"), std::string::npos) << refused.out;
 }
 
-TEST_F(Ac3host, ParametersAndPresets)
-{
+TEST_F(Ac3host, ParametersAndPresets) {
     const Outcome list = ac3host("params");
     ASSERT_EQ(list.status, 0);
     EXPECT_NE(list.out.find("AudioCodingMode"), std::string::npos);
@@ -316,8 +313,7 @@ TEST_F(Ac3host, ParametersAndPresets)
     EXPECT_NE(bad.out.find("not a program bank"), std::string::npos) << bad.out;
 }
 
-TEST_F(Ac3host, ExistingOutputsAndBadInput)
-{
+TEST_F(Ac3host, ExistingOutputsAndBadInput) {
     const std::string in = dir.path("in.wav"), out = dir.path("out.ac3"), wave = dir.path("out.wav");
     writeTones(in, 48000, 2, {}, 0.2);
     std::ofstream(out) << "keep";
@@ -351,18 +347,18 @@ TEST_F(Ac3host, ExistingOutputsAndBadInput)
     }
 }
 
-TEST_F(Ac3host, AFailedExportLeavesNothingBehind)
-{
+TEST_F(Ac3host, AFailedExportLeavesNothingBehind) {
     const std::string in = dir.path("in.wav"), out = dir.path("full.ac3");
     writeTones(in, 48000, 2, {}, 2.0);
     // A file-size limit of 16 KiB makes the writes fail part way (the signal is ignored, so write() reports it).
     for (const char* wave : {"", " --wave"}) {
         int status = 0;
-        const std::string output = run_command("bash -c " + quoted("trap '' XFSZ; ulimit -f 16; " + quoted(kAc3host) +
-                                                                   " export " + quoted(in) + " " + quoted(out) +
-                                                                   " --set AudioCodingMode=2/0" + wave) +
-                                                   " 2>&1",
-                                               &status);
+        const std::string output =
+            run_command("bash -c " +
+                            quoted("trap '' XFSZ; ulimit -f 16; " + quoted(kAc3host) + " export " + quoted(in) + " " +
+                                   quoted(out) + " --set AudioCodingMode=2/0" + wave) +
+                            " 2>&1",
+                        &status);
         EXPECT_EQ(status, 1) << output;
         EXPECT_FALSE(std::filesystem::exists(out)) << wave;
         EXPECT_FALSE(std::filesystem::exists(dir.path("full.wav"))) << wave;

@@ -19,16 +19,14 @@ namespace {
 
 const char* const kRates[] = {"32 kHz", "44.1 kHz", "48 kHz", nullptr};
 
-std::string textOf(IHostParameter* p)
-{
+std::string textOf(IHostParameter* p) {
     char buffer[64];
     int32_t size = sizeof buffer;
     EXPECT_EQ(p->getString(buffer, &size), ResultOk);
     return buffer;
 }
 
-HostParameter* make(Kind kind)
-{
+HostParameter* make(Kind kind) {
     auto* p = new HostParameter(kind);
     if (kind == Kind::List) p->setItems(kRates);
     if (kind == Kind::Integer) {
@@ -45,8 +43,7 @@ HostParameter* make(Kind kind)
 
 }  // namespace
 
-TEST(HostParameter, ReadsAndShowsItsKindsValues)
-{
+TEST(HostParameter, ReadsAndShowsItsKindsValues) {
     const struct {
         Kind kind;
         const char* input;
@@ -84,8 +81,7 @@ TEST(HostParameter, ReadsAndShowsItsKindsValues)
     list->dropReference();
 }
 
-TEST(HostParameter, ReportsChangesOnlyWhenAsked)
-{
+TEST(HostParameter, ReportsChangesOnlyWhenAsked) {
     TestController controller;
     HostParameter* p = make(Kind::Toggle);
     p->connect(&controller, 100);
@@ -101,15 +97,14 @@ TEST(HostParameter, ReportsChangesOnlyWhenAsked)
     EXPECT_EQ(p->dropReference(), 0u);
 }
 
-TEST(HostParameter, OffersTheInterfacesOfItsKind)
-{
+TEST(HostParameter, OffersTheInterfacesOfItsKind) {
     const struct {
         Kind kind;
         int32_t valueType;
         bool items;
         bool format;
     } cases[] = {
-        {Kind::List, IHostParameter::Integer, true, false},   {Kind::Toggle, IHostParameter::OnOff, false, false},
+        {Kind::List, IHostParameter::Integer, true, false},     {Kind::Toggle, IHostParameter::OnOff, false, false},
         {Kind::Integer, IHostParameter::Integer, false, false}, {Kind::Float, IHostParameter::Floating, false, true},
         {Kind::Text, IHostParameter::Text, false, false},
     };
@@ -127,8 +122,7 @@ TEST(HostParameter, OffersTheInterfacesOfItsKind)
     }
 }
 
-TEST(HostParameter, TextCopiesStayInsideTheCallersBuffer)
-{
+TEST(HostParameter, TextCopiesStayInsideTheCallersBuffer) {
     auto* p = new HostParameter(Kind::Text);
     p->setString("AddWaveHeader", 0);
     int32_t size = 0;
@@ -147,8 +141,7 @@ TEST(HostParameter, TextCopiesStayInsideTheCallersBuffer)
     p->dropReference();
 }
 
-TEST(HostValueList, FindsValuesByGroupNameAndKind)
-{
+TEST(HostValueList, FindsValuesByGroupNameAndKind) {
     auto* values = new host::HostValueList;
     values->setInt(1, "AddWaveHeader", 1);
     values->setFloat(1, "Gain", 0.5);
@@ -172,8 +165,7 @@ TEST(HostValueList, FindsValuesByGroupNameAndKind)
     EXPECT_EQ(values->dropReference(), 0u);
 }
 
-TEST(HostCreator, MakesParametersAndOneValueStore)
-{
+TEST(HostCreator, MakesParametersAndOneValueStore) {
     auto* creator = new host::HostCreator;
     host::CallLog calls;
     creator->recordParameterCalls(&calls);

@@ -17,16 +17,14 @@ namespace {
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
-TEST(HostCreator, MakesTheServicesTheModuleAsksFor)
-{
+TEST(HostCreator, MakesTheServicesTheModuleAsksFor) {
     auto* creator = new host::HostCreator;
     void* out = nullptr;
     ASSERT_EQ(creator->unknown()->findInterface(iid::IHostCreator, &out), ResultOk);
@@ -51,8 +49,7 @@ TEST(HostCreator, MakesTheServicesTheModuleAsksFor)
     EXPECT_EQ(creator->dropReference(), 0u);
 }
 
-TEST(HostAttributeList, KeepsAndHandsOutOwnedCopies)
-{
+TEST(HostAttributeList, KeepsAndHandsOutOwnedCopies) {
     auto* list = new host::HostAttributeList;
     auto* stream = new host::HostMemoryStream;
     char text[] = "3/2";
@@ -90,8 +87,7 @@ TEST(HostAttributeList, KeepsAndHandsOutOwnedCopies)
     EXPECT_EQ(stream->dropReference(), 0u);
 }
 
-TEST(HostFileObject, PathAndName)
-{
+TEST(HostFileObject, PathAndName) {
     auto* file = new host::HostFileObject("/music/mix.v2/out.ac3");
     char path[IHostFileObject::kMaxPathBytes];
     ASSERT_EQ(file->getFilePath(path), ResultOk);
@@ -109,8 +105,7 @@ TEST(HostFileObject, PathAndName)
     file->dropReference();
 }
 
-TEST(HostFileSystem, RenameNeverReplacesAFile)
-{
+TEST(HostFileSystem, RenameNeverReplacesAFile) {
     ossra::test::TempDir folder;
     const std::string from = folder.path("out.ac3"), to = folder.path("out.wav");
     writeFile(from, "burst");
@@ -135,8 +130,7 @@ TEST(HostFileSystem, RenameNeverReplacesAFile)
     files->dropReference();
 }
 
-TEST(HostFileSystem, FilesAndFolders)
-{
+TEST(HostFileSystem, FilesAndFolders) {
     ossra::test::TempDir folder;
     auto* files = new host::HostFileSystem;
     const std::string sub = folder.path("sub"), path = folder.path("sub/a.bin");

@@ -13,8 +13,7 @@ using namespace Korvandel;
 
 namespace {
 
-void checkStream(IHostByteStream* s)
-{
+void checkStream(IHostByteStream* s) {
     int32_t done = -1;
     ASSERT_EQ(s->write("abcdef", 6, &done), ResultOk);
     EXPECT_EQ(done, 6);
@@ -50,8 +49,7 @@ void checkStream(IHostByteStream* s)
 
 }  // namespace
 
-TEST(HostStreams, MemoryStream)
-{
+TEST(HostStreams, MemoryStream) {
     auto* s = new host::HostMemoryStream;
     checkStream(s);
     EXPECT_EQ(s->bytes().size(), 9u);
@@ -62,8 +60,7 @@ TEST(HostStreams, MemoryStream)
     EXPECT_EQ(s->dropReference(), 0u);
 }
 
-TEST(HostStreams, MemoryStreamRefusesWhatMemoryCannotHold)
-{
+TEST(HostStreams, MemoryStreamRefusesWhatMemoryCannotHold) {
     auto* s = new host::HostMemoryStream;
     ASSERT_EQ(s->seek(int64_t(1) << 62, IHostByteStream::SeekFromStart, nullptr), ResultOk);
     int32_t done = -1;
@@ -73,8 +70,7 @@ TEST(HostStreams, MemoryStreamRefusesWhatMemoryCannotHold)
     s->dropReference();
 }
 
-TEST(HostStreams, FileStream)
-{
+TEST(HostStreams, FileStream) {
     ossra::test::TempDir folder;
     const std::string path = folder.path("out.bin");
     auto* s = host::HostFileStream::open(path.c_str(), host::HostFileStream::CreateNew);

@@ -25,8 +25,7 @@ public:
 
 struct IdleCount {
     std::vector<uint32_t> times;
-    static int32_t handle(plat::Event&, void* data)
-    {
+    static int32_t handle(plat::Event&, void* data) {
         static_cast<IdleCount*>(data)->times.push_back(fakeNow);
         return plat::kEventHandled;
     }
@@ -34,8 +33,7 @@ struct IdleCount {
 
 }  // namespace
 
-TEST(HostWindow, HoldsTheAttachedViewUntilDetached)
-{
+TEST(HostWindow, HoldsTheAttachedViewUntilDetached) {
     host::HostWindow host({10, 20, 410, 320});
     ASSERT_NE(host.window(), nullptr);
     EXPECT_NE(host.window()->group(), nullptr);  // a host window always belongs to a group
@@ -57,8 +55,7 @@ TEST(HostWindow, HoldsTheAttachedViewUntilDetached)
     view->dropReference();
 }
 
-TEST(HostWindow, IdlesShownWindowsAboutEveryHundredMilliseconds)
-{
+TEST(HostWindow, IdlesShownWindowsAboutEveryHundredMilliseconds) {
     FakeClock clock;
     host::HostWindow host({0, 0, 100, 100});
     IdleCount idles;

@@ -18,8 +18,7 @@ namespace {
 
 // A file of `frames` sample frames in which channel c holds the value 1000 * (c + 1) throughout.
 void writeFile(const std::string& path, int format, int rate, const std::vector<int>& map, int channels,
-               int frames = 100)
-{
+               int frames = 100) {
     std::vector<int16_t> samples(size_t(frames * channels));
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(1000 * (int(i % size_t(channels)) + 1));
     ossra::test::write_sound(path, format, rate, channels, samples.data(), size_t(frames), map);
@@ -28,8 +27,7 @@ void writeFile(const std::string& path, int format, int rate, const std::vector<
 constexpr int kWave = SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
 enum { L = PcmInput::L, R = PcmInput::R, C = PcmInput::C, LFE = PcmInput::LFE, Ls = PcmInput::Ls, Rs = PcmInput::Rs };
 
-TEST(PcmInput, EachChannelInThePlaceItsLayoutNames)
-{
+TEST(PcmInput, EachChannelInThePlaceItsLayoutNames) {
     const struct {
         const char* name;
         int format;
@@ -41,18 +39,24 @@ TEST(PcmInput, EachChannelInThePlaceItsLayoutNames)
         {"stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {}, 2, {L, R}},
         {"2/1", kWave, {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_CENTER}, 3, {L, R, Ls}},
         {"3/0", kWave, {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER}, 3, {L, R, C}},
-        {"quad", kWave,
-         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT}, 4,
+        {"quad",
+         kWave,
+         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT},
+         4,
          {L, R, Ls, Rs}},
         {"quad without a mask", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {}, 4, {L, R, Ls, Rs}},
-        {"5.0", kWave,
+        {"5.0",
+         kWave,
          {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_REAR_LEFT,
           SF_CHANNEL_MAP_REAR_RIGHT},
-         5, {L, R, C, Ls, Rs}},
-        {"5.1 with side surrounds", kWave,
+         5,
+         {L, R, C, Ls, Rs}},
+        {"5.1 with side surrounds",
+         kWave,
          {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_LFE,
           SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT},
-         6, {L, R, C, LFE, Ls, Rs}},
+         6,
+         {L, R, C, LFE, Ls, Rs}},
         {"5.1 FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {}, 6, {L, R, C, LFE, Ls, Rs}},
     };
     ossra::test::TempDir folder;
@@ -73,8 +77,7 @@ TEST(PcmInput, EachChannelInThePlaceItsLayoutNames)
     }
 }
 
-TEST(PcmInput, RefusesWhatAnExportCannotTake)
-{
+TEST(PcmInput, RefusesWhatAnExportCannotTake) {
     ossra::test::TempDir folder;
     const std::string rate = folder.path("22k.wav"), seven = folder.path("seven.wav"), top = folder.path("top.wav"),
                       twice = folder.path("twice.wav"), text = folder.path("notes.wav");
@@ -104,8 +107,7 @@ TEST(PcmInput, RefusesWhatAnExportCannotTake)
     }
 }
 
-TEST(PcmInput, FloatSamplesClipAtFullScale)
-{
+TEST(PcmInput, FloatSamplesClipAtFullScale) {
     ossra::test::TempDir folder;
     const std::string path = folder.path("float.wav");
     const double samples[] = {0.5, -1.0, 1.5, -2.0, 1.0 / 32768};

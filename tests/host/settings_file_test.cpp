@@ -23,8 +23,7 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 
 }  // namespace
 
-TEST(SettingsFile, KeepsEveryKindOfValueExactly)
-{
+TEST(SettingsFile, KeepsEveryKindOfValueExactly) {
     ossra::test::TempDir folder;
     const std::string path = folder.path("s.settings");
     host::Ref<host::HostAttributeList> list(new host::HostAttributeList);
@@ -54,8 +53,7 @@ TEST(SettingsFile, KeepsEveryKindOfValueExactly)
     back->find("Bank")->object()->dropReference();
 }
 
-TEST(SettingsFile, RefusesWhatItCannotKeep)
-{
+TEST(SettingsFile, RefusesWhatItCannotKeep) {
     ossra::test::TempDir folder;
     host::Ref<host::HostAttributeList> list(new host::HostAttributeList);
     host::Ref<host::HostAttributeList> notAStream(new host::HostAttributeList);
@@ -69,8 +67,7 @@ TEST(SettingsFile, RefusesWhatItCannotKeep)
     EXPECT_THROW(host::writeSettingsFile(folder.path("missing/c"), *list), host::HostError);
 }
 
-TEST(SettingsFile, RefusesFilesThatAreNotSettingsFilesWithTheirLine)
-{
+TEST(SettingsFile, RefusesFilesThatAreNotSettingsFilesWithTheirLine) {
     ossra::test::TempDir folder;
     const struct {
         const char* text;

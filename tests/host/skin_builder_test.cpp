@@ -7,8 +7,8 @@
 #include "host/skin_description.h"
 #include "host/skin_view.h"
 #include "platform/bundle.h"
-#include "tests/support/temp_dir.h"
 #include "test_controller.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ using namespace Korvandel;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -28,21 +27,18 @@ std::string readFile(const std::string& path)
 // A controller holding the two parameters the module's description names.
 class NamedController : public TestController {
 public:
-    NamedController()
-    {
+    NamedController() {
         for (const char* name : {"AddWaveHeader", "SampleRate"})
             parameters[name] = (new host::HostParameter(host::HostParameter::Kind::Toggle))->parameter();
     }
-    ~NamedController()
-    {
+    ~NamedController() {
         for (auto& [name, p] : parameters) EXPECT_EQ(p->dropReference(), 0u) << name;
     }
 };
 
 }  // namespace
 
-TEST(SkinDescription, ReadsTheModulesDescription)
-{
+TEST(SkinDescription, ReadsTheModulesDescription) {
     std::vector<host::SkinDescription> descriptions;
     std::string error;
     ASSERT_TRUE(host::parseSkin(readFile(MODULE_SKIN_FILE), descriptions, error)) << error;
@@ -57,8 +53,7 @@ TEST(SkinDescription, ReadsTheModulesDescription)
     EXPECT_EQ(d.controls[1].rect, (ViewRect{16, 48, 304, 72}));
 }
 
-TEST(SkinDescription, RefusesWhatItDoesNotKnowWithTheLine)
-{
+TEST(SkinDescription, RefusesWhatItDoesNotKnowWithTheLine) {
     const std::string control = R"(<control parameter="A" left="0" top="0" width="1" height="1")";
     const struct {
         std::string text;
@@ -89,8 +84,7 @@ TEST(SkinDescription, RefusesWhatItDoesNotKnowWithTheLine)
     }
 }
 
-TEST(HostSkinBuilder, LoadsFromTheBundleAndBuildsForAController)
-{
+TEST(HostSkinBuilder, LoadsFromTheBundleAndBuildsForAController) {
     ossra::test::TempDir folder;
     const std::string resources = folder.path("Codec.bundle/Contents/Resources");
     std::filesystem::create_directories(resources);

@@ -12,27 +12,23 @@
 
 class TestController : public Korvandel::IPlugController {
 public:
-    Korvandel::tresult findInterface(const Korvandel::TUID&, void** obj) override
-    {
+    Korvandel::tresult findInterface(const Korvandel::TUID&, void** obj) override {
         *obj = nullptr;
         return Korvandel::ResultNoInterface;
     }
     uint32_t addReference() override { return uint32_t(++references); }
     uint32_t dropReference() override { return uint32_t(--references); }
-    Korvandel::tresult parameterByName(const char* name, Korvandel::IHostParameter** p) override
-    {
+    Korvandel::tresult parameterByName(const char* name, Korvandel::IHostParameter** p) override {
         const auto it = parameters.find(name ? name : "");
         *p = it == parameters.end() ? nullptr : it->second;
         return *p ? Korvandel::ResultOk : Korvandel::ResultFalse;
     }
-    Korvandel::tresult parameterChanged(Korvandel::IHostParameter* p, int32_t id) override
-    {
+    Korvandel::tresult parameterChanged(Korvandel::IHostParameter* p, int32_t id) override {
         changes.emplace_back(p, id);
         return Korvandel::ResultOk;
     }
 
-    std::vector<int32_t> changedIds() const
-    {
+    std::vector<int32_t> changedIds() const {
         std::vector<int32_t> ids;
         for (const auto& change : changes) ids.push_back(change.second);
         return ids;

@@ -10,8 +10,7 @@
 
 namespace ossra::test {
 
-bool on_path(const std::string& tool)
-{
+bool on_path(const std::string& tool) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
     std::stringstream dirs(path);
@@ -21,8 +20,7 @@ bool on_path(const std::string& tool)
     return false;
 }
 
-std::string run_command(const std::string& command, int* status)
-{
+std::string run_command(const std::string& command, int* status) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) {
@@ -37,27 +35,23 @@ std::string run_command(const std::string& command, int* status)
     return out;
 }
 
-std::string quoted(const std::string& s)
-{
+std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-std::vector<uint8_t> read_file(const std::string& path)
-{
+std::vector<uint8_t> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
-{
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> words_to_bytes(const uint16_t* words, int count)
-{
+std::vector<uint8_t> words_to_bytes(const uint16_t* words, int count) {
     std::vector<uint8_t> bytes;
     bytes.reserve(2 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -67,14 +61,13 @@ std::vector<uint8_t> words_to_bytes(const uint16_t* words, int count)
     return bytes;
 }
 
-std::map<std::string, std::string> ffprobe_stream(const std::string& path, const std::string& format)
-{
+std::map<std::string, std::string> ffprobe_stream(const std::string& path, const std::string& format) {
     int status = 0;
-    const std::string out = run_command(
-        "ffprobe -v quiet " + (format.empty() ? std::string() : "-f " + format + " ") +
-            "-select_streams a:0 -show_entries stream=codec_name,sample_rate,channels,"
-            "channel_layout,bit_rate -of default=noprint_wrappers=1 " + quoted(path),
-        &status);
+    const std::string out = run_command("ffprobe -v quiet " + (format.empty() ? std::string() : "-f " + format + " ") +
+                                            "-select_streams a:0 -show_entries stream=codec_name,sample_rate,channels,"
+                                            "channel_layout,bit_rate -of default=noprint_wrappers=1 " +
+                                            quoted(path),
+                                        &status);
     std::map<std::string, std::string> fields;
     if (status != 0) return fields;
     std::stringstream lines(out);

@@ -9,8 +9,7 @@ namespace {
 
 template <class Sample, class Write>
 void write(const std::string& path, int format, int rate, int channels, const Sample* samples, size_t frames,
-           const std::vector<int>& channel_map, Write writef)
-{
+           const std::vector<int>& channel_map, Write writef) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -32,14 +31,12 @@ void write(const std::string& path, int format, int rate, int channels, const Sa
 }  // namespace
 
 void write_sound(const std::string& path, int format, int rate, int channels, const int16_t* samples, size_t frames,
-                 const std::vector<int>& channel_map)
-{
+                 const std::vector<int>& channel_map) {
     write(path, format, rate, channels, samples, frames, channel_map, sf_writef_short);
 }
 
 void write_sound(const std::string& path, int format, int rate, int channels, const double* samples, size_t frames,
-                 const std::vector<int>& channel_map)
-{
+                 const std::vector<int>& channel_map) {
     write(path, format, rate, channels, samples, frames, channel_map, sf_writef_double);
 }
 

@@ -15,8 +15,7 @@ using namespace a52;
 class BitReader {
 public:
     BitReader(const uint8_t* data, int bits) : data_(data), bits_(bits) {}
-    int get(int n)
-    {
+    int get(int n) {
         int v = 0;
         for (int i = 0; i < n; ++i) {
             int bit = 0;
@@ -40,8 +39,7 @@ private:
 };
 
 // Remainder of the bits [from, to) divided by x^16 + x^15 + x^2 + 1, one bit at a time.
-int crc_bitwise(const uint8_t* data, int from, int to)
-{
+int crc_bitwise(const uint8_t* data, int from, int to) {
     uint32_t r = 0;
     for (int pos = from; pos < to; ++pos) {
         r = r << 1 | (data[pos >> 3] >> (7 - (pos & 7)) & 1);
@@ -50,15 +48,13 @@ int crc_bitwise(const uint8_t* data, int from, int to)
     return static_cast<int>(r);
 }
 
-int logadd(int a, int b)
-{
+int logadd(int a, int b) {
     const int c = a - b;
     const int address = std::min(std::abs(c) >> 1, 255);
     return c >= 0 ? a + latab[address] : b + latab[address];
 }
 
-int calc_lowcomp(int a, int b0, int b1, int bin)
-{
+int calc_lowcomp(int a, int b0, int b1, int bin) {
     if (bin < 7) {
         if (b0 + 256 == b1)
             a = 384;
@@ -87,8 +83,7 @@ struct AllocParams {
 
 // The A/52 parametric bit allocation of one channel over bins [start, end).
 void bit_allocation(const AllocParams& p, const int* exps, int start, int end, int fgaincod, int snroffset,
-                    int fastleak, int slowleak, const Delta& delta, int delta_first_band, uint8_t* bap)
-{
+                    int fastleak, int slowleak, const Delta& delta, int delta_first_band, uint8_t* bap) {
     if (end <= start) return;
     if (snroffset == -960) {  // coarse and fine offsets 0: no bits at all
         std::fill(bap + start, bap + end, 0);
@@ -179,12 +174,9 @@ struct ChannelState {
 class FrameParser {
 public:
     FrameParser(const uint8_t* data, int words, const CheckOptions& options, Frame& frame)
-        : in_(data, words * 16), data_(data), words_(words), options_(options), f_(frame)
-    {
-    }
+        : in_(data, words * 16), data_(data), words_(words), options_(options), f_(frame) {}
 
-    void run()
-    {
+    void run() {
         parse_bsi();
         f_.bsi_bits = in_.pos();
         const int n58_bits = 16 * ((words_ >> 1) + (words_ >> 3));
@@ -205,13 +197,11 @@ public:
 
 private:
     void error(const std::string& what) { f_.errors.push_back(what); }
-    void rule(bool ok, const std::string& what)
-    {
+    void rule(bool ok, const std::string& what) {
         if (!ok && options_.require_block_state) error(what);
     }
 
-    void parse_bsi()
-    {
+    void parse_bsi() {
         Bsi& b = f_.bsi;
         in_.get(16);  // syncword, checked by the caller
         in_.get(16);  // crc1
@@ -271,8 +261,7 @@ private:
     }
 
     // Exponents of one channel: absolute value, then groups of three differences.
-    void parse_exponents(int absexp, int ngrps, int grpsize, int* exps, int first, int end, const char* what)
-    {
+    void parse_exponents(int absexp, int ngrps, int grpsize, int* exps, int first, int end, const char* what) {
         int prev = absexp;
         int bin = first;
         for (int g = 0; g < ngrps; ++g) {
@@ -290,8 +279,7 @@ private:
         }
     }
 
-    void parse_block(int blk)
-    {
+    void parse_block(int blk) {
         AudioBlock& a = f_.blocks[blk];
         const Bsi& b = f_.bsi;
         const int nf = b.nfchans;
@@ -335,7 +323,7 @@ private:
                 cplcoe[ch] = in_.get(1);
                 rule(cplcoe[ch] || ch_[ch].coupled_before, "a channel enters coupling without coordinates");
                 if (cplcoe[ch]) {
-                    in_.get(2);  // mstrcplco
+                    in_.get(2);             // mstrcplco
                     in_.get(8 * ncplbnd_);  // cplcoexp, cplcomant per band
                 }
             }
@@ -361,8 +349,8 @@ private:
         }
         static const int grpsize[4] = {0, 1, 2, 4};
         if (cplinu_) {
-            const bool entering = !cpl_was_inu_ || !cpl_.have_exps || cpl_.exp_end != cplendmant ||
-                                  cpl_start_ != cplstrtmant;
+            const bool entering =
+                !cpl_was_inu_ || !cpl_.have_exps || cpl_.exp_end != cplendmant || cpl_start_ != cplstrtmant;
             rule(a.cplexpstr || !entering, "coupling exponents reused where the coupling range is new");
             if (a.cplexpstr) {
                 const int absexp = in_.get(4) << 1;
@@ -379,8 +367,9 @@ private:
             a.endmant[ch] = endmant;
             if (a.chexpstr[ch]) {
                 const int g = grpsize[a.chexpstr[ch]];
-                const int ngrps = a.chexpstr[ch] == 1 ? (endmant - 1) / 3 : a.chexpstr[ch] == 2 ? (endmant + 2) / 6
-                                                                                                  : (endmant + 8) / 12;
+                const int ngrps = a.chexpstr[ch] == 1   ? (endmant - 1) / 3
+                                  : a.chexpstr[ch] == 2 ? (endmant + 2) / 6
+                                                        : (endmant + 8) / 12;
                 c.exps[0] = in_.get(4);
                 parse_exponents(c.exps[0], ngrps, g, c.exps, 1, endmant, "channel");
                 in_.get(2);  // gainrng
@@ -454,8 +443,8 @@ private:
 
         // Bit allocation of this block, then the mantissas it implies.
         const int mant_start = in_.pos();
-        const AllocParams p{b.fscod, params_.sdcycod, params_.fdcycod, params_.sgaincod, params_.dbpbcod,
-                            params_.floorcod};
+        const AllocParams p{b.fscod,          params_.sdcycod, params_.fdcycod,
+                            params_.sgaincod, params_.dbpbcod, params_.floorcod};
         auto snroffset = [&](int fine) { return ((csnroffst_ - 15) * 16 + fine) * 4; };
         uint8_t bap[256] = {};
         uint8_t cplbap[256] = {};
@@ -467,8 +456,8 @@ private:
         bool cpl_done = false;
         for (int ch = 0; ch < nf; ++ch) {
             if (a.endmant[ch] > 0)
-                bit_allocation(p, ch_[ch].exps, 0, a.endmant[ch], ch_[ch].fgaincod, snroffset(ch_[ch].fsnroffst), 0,
-                               0, ch_[ch].delta, 0, bap);
+                bit_allocation(p, ch_[ch].exps, 0, a.endmant[ch], ch_[ch].fgaincod, snroffset(ch_[ch].fsnroffst), 0, 0,
+                               ch_[ch].delta, 0, bap);
             read_mantissas(bap, 0, a.endmant[ch]);
             if (cplinu_ && chincpl_[ch] && !cpl_done) {
                 if (cpl_.have_exps) read_mantissas(cplbap, cplstrtmant, cplendmant);
@@ -488,8 +477,7 @@ private:
     }
 
     // 0 reuse, 1 new segments follow, 2 none.
-    int read_deltbae(Delta& d)
-    {
+    int read_deltbae(Delta& d) {
         const int code = in_.get(2);
         if (code == 3) error("reserved deltbae");
         if (code == 1) d.active = true;
@@ -497,8 +485,7 @@ private:
         return code;
     }
 
-    void read_segments(Delta& d)
-    {
+    void read_segments(Delta& d) {
         d.nseg = in_.get(3) + 1;
         for (int s = 0; s < d.nseg; ++s) {
             d.offst[s] = in_.get(5);
@@ -508,35 +495,33 @@ private:
     }
 
     // Mantissas of bins [start, end) by bap; the 3-, 5- and 11-level codes are grouped across the block.
-    void read_mantissas(const uint8_t* bap, int start, int end)
-    {
+    void read_mantissas(const uint8_t* bap, int start, int end) {
         for (int bin = start; bin < end; ++bin) {
             switch (bap[bin]) {
-            case 0: break;
-            case 1:
-                if (groups_.n3++ % 3 == 0 && in_.get(5) > 26) error("3-level group above 26");
-                break;
-            case 2:
-                if (groups_.n5++ % 3 == 0 && in_.get(7) > 124) error("5-level group above 124");
-                break;
-            case 3:
-                if (in_.get(3) == 7) error("7-level mantissa code 7");
-                break;
-            case 4:
-                if (groups_.n11++ % 2 == 0 && in_.get(7) > 120) error("11-level group above 120");
-                break;
-            case 5:
-                if (in_.get(4) == 15) error("15-level mantissa code 15");
-                break;
-            case 14: in_.get(14); break;
-            case 15: in_.get(16); break;
-            default: in_.get(bap[bin] - 1); break;
+                case 0: break;
+                case 1:
+                    if (groups_.n3++ % 3 == 0 && in_.get(5) > 26) error("3-level group above 26");
+                    break;
+                case 2:
+                    if (groups_.n5++ % 3 == 0 && in_.get(7) > 124) error("5-level group above 124");
+                    break;
+                case 3:
+                    if (in_.get(3) == 7) error("7-level mantissa code 7");
+                    break;
+                case 4:
+                    if (groups_.n11++ % 2 == 0 && in_.get(7) > 120) error("11-level group above 120");
+                    break;
+                case 5:
+                    if (in_.get(4) == 15) error("15-level mantissa code 15");
+                    break;
+                case 14: in_.get(14); break;
+                case 15: in_.get(16); break;
+                default: in_.get(bap[bin] - 1); break;
             }
         }
     }
 
-    void parse_tail()
-    {
+    void parse_tail() {
         const int total = words_ * 16;
         BitReader tail(data_, total);
         tail.get(total - 18);
@@ -581,14 +566,12 @@ private:
 
 }  // namespace
 
-int a52_frame_words(int fscod, int frmsizecod)
-{
+int a52_frame_words(int fscod, int frmsizecod) {
     if (fscod < 0 || fscod > 2 || frmsizecod < 0 || frmsizecod > 37) return 0;
     return frame_words[frmsizecod >> 1][fscod] + (fscod == 1 ? (frmsizecod & 1) : 0);
 }
 
-Frame check_frame(const uint8_t* data, size_t size, const CheckOptions& options)
-{
+Frame check_frame(const uint8_t* data, size_t size, const CheckOptions& options) {
     Frame f;
     if (size < 6 || data[0] != 0x0B || data[1] != 0x77) {
         f.errors.push_back("no sync word");
@@ -610,8 +593,7 @@ Frame check_frame(const uint8_t* data, size_t size, const CheckOptions& options)
     return f;
 }
 
-StreamReport check_stream(const std::vector<uint8_t>& bytes, const CheckOptions& options)
-{
+StreamReport check_stream(const std::vector<uint8_t>& bytes, const CheckOptions& options) {
     StreamReport report;
     size_t pos = 0;
     while (pos < bytes.size()) {

@@ -46,14 +46,14 @@ struct AudioBlock {
     int baie = 0, snroffste = 0, csnroffst = 0, cplleake = 0, deltbaie = 0;
     int skiple = 0, skipl = 0;
     std::vector<uint8_t> skip_bytes;
-    int side_bits = 0;   // from blksw to the end of the skip field
+    int side_bits = 0;  // from blksw to the end of the skip field
     int mant_bits = 0;
-    int end_bit = 0;     // frame position after the block's mantissas
+    int end_bit = 0;  // frame position after the block's mantissas
 };
 
 struct Frame {
-    size_t offset = 0;   // byte offset in the stream
-    int words = 0;       // nominal length in 16-bit words
+    size_t offset = 0;  // byte offset in the stream
+    int words = 0;      // nominal length in 16-bit words
     Bsi bsi;
     AudioBlock blocks[6];
     int bsi_bits = 0;    // sync information plus BSI

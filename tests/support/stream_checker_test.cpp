@@ -21,16 +21,14 @@ const char* kChannelSignals[] = {
     "0.1*sin(2*PI*7000*t)+0.05*(random(3)-0.5)",
 };
 
-std::string source(int channels, const char* layout, int rate)
-{
+std::string source(int channels, const char* layout, int rate) {
     std::string expr;
     for (int c = 0; c < channels; ++c) expr += std::string(c ? "|" : "") + kChannelSignals[c];
     return "-f lavfi -i \"aevalsrc='" + expr + "':c=" + layout + ":s=" + std::to_string(rate) + ":d=1.5\"";
 }
 
 // Encodes with ffmpeg's own AC-3 encoder (an independent coder, used as a black box).
-std::vector<uint8_t> foreign_stream(const TempDir& dir, const std::string& input, const std::string& options)
-{
+std::vector<uint8_t> foreign_stream(const TempDir& dir, const std::string& input, const std::string& options) {
     const std::string out = dir.path("foreign.ac3");
     int status = 0;
     run_command("ffmpeg -nostdin -v error -y " + input + " -c:a ac3 " + options + " -f ac3 " + quoted(out), &status);
@@ -40,8 +38,7 @@ std::vector<uint8_t> foreign_stream(const TempDir& dir, const std::string& input
 
 }  // namespace
 
-TEST(StreamChecker, WalksForeignStreamsExactly)
-{
+TEST(StreamChecker, WalksForeignStreamsExactly) {
     ASSERT_TRUE(on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
     struct Case {
         int channels;
@@ -75,8 +72,7 @@ TEST(StreamChecker, WalksForeignStreamsExactly)
     }
 }
 
-TEST(StreamChecker, ReportsTheBitStreamInformation)
-{
+TEST(StreamChecker, ReportsTheBitStreamInformation) {
     ASSERT_TRUE(on_path("ffmpeg"));
     TempDir dir;
     // Plain syntax with production information.
@@ -114,8 +110,7 @@ TEST(StreamChecker, ReportsTheBitStreamInformation)
     EXPECT_EQ(x.adconvtyp, 1);
 }
 
-TEST(StreamChecker, FindsDamage)
-{
+TEST(StreamChecker, FindsDamage) {
     ASSERT_TRUE(on_path("ffmpeg"));
     TempDir dir;
     const auto good = foreign_stream(dir, source(2, "stereo", 48000), "-b:a 192k");

@@ -9,8 +9,7 @@ namespace ossra::test {
 
 // Power of f Hz in `count` samples taken every `stride` values from `x` (interleaved channels: stride = channels).
 template <typename Sample>
-double tone_power(const Sample* x, size_t count, size_t stride, double f, int rate)
-{
+double tone_power(const Sample* x, size_t count, size_t stride, double f, int rate) {
     const double k = 2 * std::cos(2 * std::numbers::pi * f / rate);
     double s1 = 0, s2 = 0;
     for (size_t i = 0; i < count; ++i) {

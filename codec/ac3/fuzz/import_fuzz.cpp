@@ -20,14 +20,12 @@ host::CodecModule* gModule = nullptr;
 // Held for the whole run: the decoder plug-in's executable stays loaded, as the fuzzer's coverage needs.
 host::Ref<IAudioDecoder>* gKeeper = nullptr;
 
-void check(bool condition)
-{
+void check(bool condition) {
     if (!condition) std::abort();
 }
 
 // Every frame header the bytes hold, from an exact copy of them, so that a read past the end shows.
-void parseFrames(const uint8_t* data, size_t size)
-{
+void parseFrames(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     String text;
     for (int32_t at = 0; at < int32_t(bytes.size());) {
@@ -46,14 +44,12 @@ void parseFrames(const uint8_t* data, size_t size)
     }
 }
 
-int64_t integer(host::HostAttributeList& list, const char* key)
-{
+int64_t integer(host::HostAttributeList& list, const char* key) {
     const AttributeValue* value = list.find(key);
     return value ? value->integer() : 0;
 }
 
-void import(const uint8_t* data, size_t size)
-{
+void import(const uint8_t* data, size_t size) {
     host::Ref<IAudioDecoder> decoder = gModule->makeDecoder();
     host::Ref<host::HostMemoryStream> stream(new host::HostMemoryStream(std::vector<uint8_t>(data, data + size)));
     host::Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
@@ -88,15 +84,13 @@ void import(const uint8_t* data, size_t size)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gModule = new host::CodecModule(CODEC_BUNDLE);
     gKeeper = new host::Ref<IAudioDecoder>(gModule->makeDecoder());
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parseFrames(data, size);
     import(data, size);
     return 0;

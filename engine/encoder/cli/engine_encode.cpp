@@ -34,22 +34,19 @@ struct Options {
     int filters = 1;
 };
 
-[[noreturn]] void fail(const std::string& message)
-{
+[[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "engine-encode: %s\n", message.c_str());
     std::exit(1);
 }
 
-int number(const char* arg, const char* name)
-{
+int number(const char* arg, const char* name) {
     char* end = nullptr;
     const long v = std::strtol(arg, &end, 10);
     if (!*arg || *end || v < 0 || v > 100000) fail(std::string("bad value for ") + name + ": " + arg);
     return static_cast<int>(v);
 }
 
-Options parse_args(int argc, char** argv)
-{
+Options parse_args(int argc, char** argv) {
     Options o;
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {
@@ -57,12 +54,18 @@ Options parse_args(int argc, char** argv)
         if (a.rfind("--", 0) == 0) {
             if (i + 1 >= argc) fail("missing value for " + a);
             const int v = number(argv[++i], a.c_str());
-            if (a == "--acmod") o.acmod = v;
-            else if (a == "--lfe") o.lfe = v;
-            else if (a == "--kbps") o.kbps = v;
-            else if (a == "--comp") o.comp = v;
-            else if (a == "--filters") o.filters = v;
-            else fail("unknown option " + a);
+            if (a == "--acmod")
+                o.acmod = v;
+            else if (a == "--lfe")
+                o.lfe = v;
+            else if (a == "--kbps")
+                o.kbps = v;
+            else if (a == "--comp")
+                o.comp = v;
+            else if (a == "--filters")
+                o.filters = v;
+            else
+                fail("unknown option " + a);
         } else {
             files.push_back(argv[i]);
         }
@@ -78,8 +81,7 @@ Options parse_args(int argc, char** argv)
 constexpr int kNfchans[8] = {2, 1, 2, 3, 3, 4, 4, 5};
 
 // Slots of the file's channels in WAVE order for a mode, the LFE after the fronts.
-std::vector<int> wave_slots(int acmod, int lfe)
-{
+std::vector<int> wave_slots(int acmod, int lfe) {
     static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
     static const std::vector<int> surrounds[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
     std::vector<int> slots = fronts[acmod];
@@ -88,8 +90,7 @@ std::vector<int> wave_slots(int acmod, int lfe)
     return slots;
 }
 
-void choose_mode(Options& o, int channels)
-{
+void choose_mode(Options& o, int channels) {
     static const int default_acmod[7] = {-1, 1, 2, 3, 6, 7, 7};
     if (o.acmod < 0) {
         if (channels < 1 || channels > 6) fail("the input has " + std::to_string(channels) + " channels (1 to 6)");
@@ -106,36 +107,32 @@ void choose_mode(Options& o, int channels)
     }
 }
 
-int rate_index(int kbps)
-{
+int rate_index(int kbps) {
     for (int i = 0; i < common::kFrameSizeCodes / 2; ++i)
         if (common::bitratetab[i] == kbps) return i;
     fail("no AC-3 data rate of " + std::to_string(kbps) + " kbit/s");
 }
 
-int sample_rate_code(int rate)
-{
+int sample_rate_code(int rate) {
     for (int i = 0; i < common::kSampleRateCodes; ++i)
         if (common::sampleratetab[i] == rate) return i;
     fail("sample rate " + std::to_string(rate) + " Hz (AC-3 takes 32000, 44100 or 48000)");
 }
 
-const char* status_text(int status)
-{
+const char* status_text(int status) {
     switch (status) {
-    case enc::kStatusSampleRate: return "sample rate not supported";
-    case enc::kStatusBandwidth: return "data rate not allowed for this mode and sample rate";
-    case enc::kStatusFrameSize: return "reserved frame size";
-    case enc::kStatusReservedBit: return "reserved bit set";
-    case enc::kStatusInternal: return "internal count mismatch";
-    default: return "refused";
+        case enc::kStatusSampleRate: return "sample rate not supported";
+        case enc::kStatusBandwidth: return "data rate not allowed for this mode and sample rate";
+        case enc::kStatusFrameSize: return "reserved frame size";
+        case enc::kStatusReservedBit: return "reserved bit set";
+        case enc::kStatusInternal: return "internal count mismatch";
+        default: return "refused";
     }
 }
 
 // One frame of interleaved samples as doubles (full scale 1.0); returns the frames read. 16-bit files are read
 // as words and scaled here, s / 32768 as the library would scale them, which is cheaper.
-sf_count_t read_frame(SNDFILE* in, const SF_INFO& info, std::vector<double>& frame, std::vector<int16_t>& words)
-{
+sf_count_t read_frame(SNDFILE* in, const SF_INFO& info, std::vector<double>& frame, std::vector<int16_t>& words) {
     if ((info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) return sf_readf_double(in, frame.data(), kFrame);
     words.resize(frame.size());
     const sf_count_t got = sf_readf_short(in, words.data(), kFrame);
@@ -145,8 +142,7 @@ sf_count_t read_frame(SNDFILE* in, const SF_INFO& info, std::vector<double>& fra
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options o = parse_args(argc, argv);
     SF_INFO info{};
     SNDFILE* in = sf_open(o.in, SFM_READ, &info);
@@ -175,7 +171,7 @@ int main(int argc, char** argv)
     }
     const int16_t modifiers[enc::kSlots] = {};
     const int16_t bsi[6] = {1, 31, 0, 0, 0, 0};  // original stream; dialnorm 31
-    uint16_t words[1920];  // the largest frame: 640 kbit/s at 32 kHz
+    uint16_t words[1920];                        // the largest frame: 640 kbit/s at 32 kHz
     uint8_t bytes[2 * 1920];
 
     enc::ENC_PARAM_LIST list{};
@@ -224,9 +220,8 @@ int main(int argc, char** argv)
         fail(std::string(o.out) + ": write failed");
     }
     const double audio_seconds = frames * double(kFrame) / info.samplerate;
-    std::printf("%ld frames, %d Hz, mode %d%s, %d kbit/s: %.0f frames/s (%.0f x real time)\n", frames,
-                info.samplerate, o.acmod, o.lfe ? "+LFE" : "", o.kbps,
-                engine_seconds > 0 ? frames / engine_seconds : 0.0,
+    std::printf("%ld frames, %d Hz, mode %d%s, %d kbit/s: %.0f frames/s (%.0f x real time)\n", frames, info.samplerate,
+                o.acmod, o.lfe ? "+LFE" : "", o.kbps, engine_seconds > 0 ? frames / engine_seconds : 0.0,
                 engine_seconds > 0 ? audio_seconds / engine_seconds : 0.0);
     return 0;
 }

@@ -12,8 +12,7 @@ namespace {
 constexpr int grpsizes[4] = {1, 1, 2, 4};  // bins per differential exponent, by strategy
 
 // Records where a channel's exponent groups are and skips them.
-void locate_exps(DecState& st, PKEXPS& rec, int grpsize, int absexp, int ngrps)
-{
+void locate_exps(DecState& st, PKEXPS& rec, int grpsize, int absexp, int ngrps) {
     rec.grpsize = grpsize;
     rec.absexp = absexp;
     rec.ngrps = ngrps;
@@ -21,8 +20,7 @@ void locate_exps(DecState& st, PKEXPS& rec, int grpsize, int absexp, int ngrps)
     bitskip(st, 7 * ngrps);
 }
 
-void read_segments(DecState& st, DeltaSegments& d)
-{
+void read_segments(DecState& st, DeltaSegments& d) {
     d.nseg = bitunp_rj(st, 3) + 1;
     for (int s = 0; s < d.nseg; ++s) {
         d.offst[s] = static_cast<int16_t>(bitunp_rj(st, 5));
@@ -31,8 +29,7 @@ void read_segments(DecState& st, DeltaSegments& d)
     }
 }
 
-void read_coupling_strategy(DecState& st)
-{
+void read_coupling_strategy(DecState& st) {
     st.cplinu = bitunp_rj(st, 1);
     if (!st.cplinu) {
         for (int ch = 0; ch < st.nfchans; ++ch) st.chincpl[ch] = 0;
@@ -61,8 +58,7 @@ void read_coupling_strategy(DecState& st)
     for (int sb = st.cplbegf + 1; sb < st.cplendf; ++sb) st.cplbndstrc[sb] = bitunp_rj(st, 1);
 }
 
-void read_coupling_coordinates(DecState& st)
-{
+void read_coupling_coordinates(DecState& st) {
     for (int ch = 0; ch < st.nfchans; ++ch) {
         if (!st.chincpl[ch]) continue;
         st.cplcoe[ch] = bitunp_rj(st, 1);
@@ -90,8 +86,7 @@ void read_coupling_coordinates(DecState& st)
     }
 }
 
-void read_rematrixing(DecState& st)
-{
+void read_rematrixing(DecState& st) {
     if (st.acmod != 2) {
         st.rematinu = 0;
         return;
@@ -107,8 +102,7 @@ void read_rematrixing(DecState& st)
     }
 }
 
-void read_exponents(DecState& st)
-{
+void read_exponents(DecState& st) {
     if (st.cplinu) st.cplexpstr = bitunp_rj(st, 2);
     for (int ch = 0; ch < st.nfchans; ++ch) st.chexpstr[ch] = bitunp_rj(st, 2);
     if (st.lfeon) st.lfeexpstr = bitunp_rj(st, 1);
@@ -144,8 +138,7 @@ void read_exponents(DecState& st)
     }
 }
 
-void read_bit_allocation(DecState& st)
-{
+void read_bit_allocation(DecState& st) {
     st.baie = bitunp_rj(st, 1);
     if (st.baie) {
         st.sdcycod = bitunp_rj(st, 2);
@@ -183,8 +176,10 @@ void read_bit_allocation(DecState& st)
         if (st.cplinu) st.cpldelt.bae = bitunp_rj(st, 2);
         for (int ch = 0; ch < st.nfchans; ++ch) st.chdelt[ch].bae = bitunp_rj(st, 2);
         auto segments = [&](DeltaSegments& d) {
-            if (d.bae == 1) read_segments(st, d);
-            else if (d.bae >= 2) d.nseg = 0;
+            if (d.bae == 1)
+                read_segments(st, d);
+            else if (d.bae >= 2)
+                d.nseg = 0;
         };
         if (st.cplinu) segments(st.cpldelt);
         for (int ch = 0; ch < st.nfchans; ++ch) segments(st.chdelt[ch]);
@@ -192,8 +187,7 @@ void read_bit_allocation(DecState& st)
 }
 
 // Skip field, with the phase-correction data a coupled block may carry at its start.
-void read_skip_field(DecState& st)
-{
+void read_skip_field(DecState& st) {
     st.skiple = bitunp_rj(st, 1);
     st.skipl = st.skiple ? bitunp_rj(st, 9) : 0;
     int remaining = 8 * st.skipl;
@@ -220,8 +214,7 @@ void read_skip_field(DecState& st)
 
 }  // namespace
 
-void xdcall(DecState& st)
-{
+void xdcall(DecState& st) {
     for (int ch = 0; ch < st.nfchans; ++ch) st.blksw[ch] = bitunp_rj(st, 1);
     for (int ch = 0; ch < st.nfchans; ++ch) st.dithflag[ch] = bitunp_rj(st, 1);
     // Arithmetic shift by one: the code sits in bits 14-7 with its sign extended.

@@ -5,8 +5,7 @@
 
 namespace ossra::dec {
 
-void bitalloc_d(DecState& st, const AllocRange& r, const int16_t* exps, int16_t* bap)
-{
+void bitalloc_d(DecState& st, const AllocRange& r, const int16_t* exps, int16_t* bap) {
     using namespace ossra::common;
     const MaskParams p{st.sdecay, st.fdecay, st.sgain, fastgain[r.fgaincod], st.dbknee, st.fscod, st.halfratecod};
     int16_t psd[kCoefs];

@@ -11,12 +11,12 @@ namespace ossra::dec {
 namespace {
 
 // Copies data words [from, to) of the caller's frame and clears the three words after them.
-void copy_words(DecState& st, int from, int to)
-{
+void copy_words(DecState& st, int from, int to) {
     for (int i = from; i < to; ++i) {
         if (st.pkwrdsz == 16) st.pkbuf[i] = st.pkbufptr[i];
         // 8 data bits in the upper byte of each buffer word
-        else st.pkbuf[i] = static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
+        else
+            st.pkbuf[i] = static_cast<uint16_t>((st.pkbufptr[2 * i] & 0xFF00u) | st.pkbufptr[2 * i + 1] >> 8);
     }
     for (int i = to; i < to + 3; ++i) st.pkbuf[i] = 0;
     st.pkframewords = to;
@@ -24,8 +24,7 @@ void copy_words(DecState& st, int from, int to)
 
 }  // namespace
 
-void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code)
-{
+void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code) {
     static constexpr int pkwrdszary[4] = {16, 16, 8, 0};
     st.pkbufptr = frame;
     st.pkwrdsz = pkwrdszary[(wordsize_code >> 14) & 3];
@@ -34,16 +33,14 @@ void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code
     st.pk = {0, std::clamp(bitptr, 0, 15)};
 }
 
-void bitlimit(DecState& st, bool whole_frame)
-{
+void bitlimit(DecState& st, bool whole_frame) {
     if (st.pkwrdsz == 0) return;
     const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
     const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords;
     copy_words(st, kHeaderWords, whole_frame ? words : std::min(words, kMinFrameWords));
 }
 
-void bitskip(DecState& st, int n)
-{
+void bitskip(DecState& st, int n) {
     if (n <= 0) return;
     const long bit = static_cast<long>(st.pk.bit) + n;
     const long word = st.pk.word + bit / 16;

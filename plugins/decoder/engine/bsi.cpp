@@ -12,8 +12,7 @@ namespace {
 
 // Dialogue level, compression word, language and production information of one programme channel.
 void read_channel_set(DecState& st, int& dialnorm, int& compre, int16_t& compr, int& langcode, int& langcod,
-                      int& audprodie, int& mixlevel, int& roomtyp)
-{
+                      int& audprodie, int& mixlevel, int& roomtyp) {
     dialnorm = bitunp_rj(st, 5);
     compre = bitunp_rj(st, 1);
     compr = compre ? bitunp_lj(st, 8) : int16_t{0};
@@ -28,8 +27,7 @@ void read_channel_set(DecState& st, int& dialnorm, int& compre, int16_t& compr, 
 
 }  // namespace
 
-void unp_bsi(DecState& st, bool whole_frame)
-{
+void unp_bsi(DecState& st, bool whole_frame) {
     st.syncword = bitunp_rj(st, 16);
     st.crc1 = bitunp_rj(st, 16);
     st.fscod = bitunp_rj(st, 2);
@@ -63,8 +61,7 @@ void unp_bsi(DecState& st, bool whole_frame)
     }
 }
 
-int bsi_d(DecState& st, const DEC_PARAM_LIST& list)
-{
+int bsi_d(DecState& st, const DEC_PARAM_LIST& list) {
     bitstart(st, list.frame, list.bitptr, list.wordsize);
     unp_bsi(st, true);
 

@@ -8,8 +8,7 @@
 
 namespace ossra::dec {
 
-double getphssclfac(int acmod, int surmixlev, int m, int ch)
-{
+double getphssclfac(int acmod, int surmixlev, int m, int ch) {
     // Output mode 7 needs no correction; modes without coupling (1+1, 1/0) have no row.
     if (m < 0 || m >= 7 || acmod < 2 || acmod > 7 || ch < 0 || ch > 5) return 0.0;
     if ((chanmask[ch] & phsscltab_chan[acmod - 2][m]) == 0) return 0.0;
@@ -17,8 +16,7 @@ double getphssclfac(int acmod, int surmixlev, int m, int ch)
     return phsscltab[acmod - 2][m];
 }
 
-void scale_cplco(DecState& st, int ch)
-{
+void scale_cplco(DecState& st, int ch) {
     const double a = getphssclfac(st.acmod, st.surmixlev, st.outmod, ch);
     const double b = getphssclfac(st.acmod, st.surmixlev, st.phsoutmod, ch);
     for (int sb = st.cplbegf; sb < st.cplendf; ++sb) {

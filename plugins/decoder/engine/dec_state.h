@@ -7,16 +7,16 @@
 
 namespace ossra::dec {
 
-inline constexpr int kMaxFbw = 5;        // full-bandwidth channels
-inline constexpr int kSlots = 6;         // output and input slots, LFE in slot 5
+inline constexpr int kMaxFbw = 5;  // full-bandwidth channels
+inline constexpr int kSlots = 6;   // output and input slots, LFE in slot 5
 inline constexpr int kLfeSlot = 5;
-inline constexpr int kCoefs = 256;       // coefficients (and samples) per block and channel
+inline constexpr int kCoefs = 256;  // coefficients (and samples) per block and channel
 inline constexpr int kCplSubbands = 18;
-inline constexpr int kMaxSegments = 8;   // delta bit-allocation segments
+inline constexpr int kMaxSegments = 8;  // delta bit-allocation segments
 inline constexpr int kLfeBins = 7;
 inline constexpr int kMinFrameWords = 64;  // the smallest frame: bounds the reader while the size is unknown
 inline constexpr int kMaxFrameWords = 1920;
-inline constexpr int kHeaderWords = 4;     // what the reader needs to learn the frame's length
+inline constexpr int kHeaderWords = 4;  // what the reader needs to learn the frame's length
 
 // A reader position: word index into the frame and bits of that word already consumed.
 struct BitPos {
@@ -139,8 +139,7 @@ void bitskip(DecState& st, int n);
 void bitlimit(DecState& st, bool whole_frame);
 
 // n bits (0..16) at `pos` of `words` (a frame of `nwords` words and its zero tail), right-justified.
-inline int bitread(const uint16_t* words, int nwords, BitPos& pos, int n)
-{
+inline int bitread(const uint16_t* words, int nwords, BitPos& pos, int n) {
     if (n == 0) return 0;
     const uint32_t window = (uint32_t{words[pos.word]} << 16 | words[pos.word + 1]) << pos.bit;
     pos.bit += n;
@@ -156,8 +155,7 @@ inline int bitread(const uint16_t* words, int nwords, BitPos& pos, int n)
 inline int bitunp_rj(DecState& st, int n) { return bitread(st.pkbuf, st.pkframewords, st.pk, n); }
 
 // n bits at the top of a 16-bit word, the rest 0.
-inline int16_t bitunp_lj(DecState& st, int n)
-{
+inline int16_t bitunp_lj(DecState& st, int n) {
     return static_cast<int16_t>(static_cast<uint16_t>(bitunp_rj(st, n) << (16 - n)));
 }
 
@@ -193,7 +191,7 @@ void matrix_d(DecState& st);
 // Inverse transform into the mixing layout (inverse_transform.cpp), window and overlap (window.cpp).
 void inverse_transform(double* tc, int blksw);
 void inverse_transform_pair(double* a, double* b);  // two 512-sample blocks at once
-void window_d(DecState& st);  // every output channel
+void window_d(DecState& st);                        // every output channel
 
 // Down-mix and gain (downmix.cpp).
 void setup_downmix(DecState& st);

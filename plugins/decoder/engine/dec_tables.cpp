@@ -4,6 +4,7 @@
 
 #include "engine/common/mantissa_tables.h"
 
+// clang-format off: the tables keep their rows as laid out by hand
 namespace ossra::dec {
 
 using namespace ossra::common;
@@ -24,12 +25,11 @@ const std::array<double, 32> dialmant = [] {
     return t;
 }();
 
-const double dithscaletab[9] = {0.707106781, 0.707106781, 0.707106781, 0.707106781, 0.707106781,
-                                0.35,        0.5,         0.35,        0.1};
+const double dithscaletab[9] = {0.707106781, 0.707106781, 0.707106781, 0.707106781, 0.707106781, 0.35, 0.5, 0.35, 0.1};
 
 const int phsscltab_chan[6][7] = {
-    {0, 24, 0, 0, 0, 0, 0},         {28, 28, 28, 0, 28, 0, 28}, {28, 28, 28, 28, 0, 0, 0},
-    {30, 30, 30, 22, 28, 0, 28},    {30, 30, 30, 30, 6, 6, 0},  {31, 31, 31, 23, 31, 3, 28},
+    {0, 24, 0, 0, 0, 0, 0},      {28, 28, 28, 0, 28, 0, 28}, {28, 28, 28, 28, 0, 0, 0},
+    {30, 30, 30, 22, 28, 0, 28}, {30, 30, 30, 30, 6, 6, 0},  {31, 31, 31, 23, 31, 3, 28},
 };
 const double phsscltab[6][7] = {
     {0, 1.0, 0, 0, 0, 0, 0},

@@ -12,8 +12,7 @@ using namespace ossra::common;
 
 namespace {
 
-void ac3_init(DecState& st, int16_t request, const DEC_PARAM_LIST& list)
-{
+void ac3_init(DecState& st, int16_t request, const DEC_PARAM_LIST& list) {
     if (!st.ac3raminit) {
         st.dithreg = 1;
         st.rptcnt = 0;
@@ -57,13 +56,14 @@ void ac3_init(DecState& st, int16_t request, const DEC_PARAM_LIST& list)
         }
     }
     if (st.out_stat == kBlockRepeated && st.rptmax != 0) {
-        if (st.rptcnt >= st.rptmax) st.out_stat = kBlockMuted;
-        else ++st.rptcnt;
+        if (st.rptcnt >= st.rptmax)
+            st.out_stat = kBlockMuted;
+        else
+            ++st.rptcnt;
     }
 }
 
-void mants_d(DecState& st)
-{
+void mants_d(DecState& st) {
     st.groups = GroupState{};
     st.sdecay = slowdec[st.sdcycod] >> st.halfratecod;
     st.fdecay = fastdec[st.fdcycod] >> st.halfratecod;
@@ -103,8 +103,7 @@ void mants_d(DecState& st)
 
 }  // namespace
 
-int16_t ac3_dec(DecState& st, int16_t request, const DEC_PARAM_LIST& list)
-{
+int16_t ac3_dec(DecState& st, int16_t request, const DEC_PARAM_LIST& list) {
     ac3_init(st, request, list);
     if (st.blknum == 0 && st.out_stat == kBlockDecoded) {
         st.out_stat = bsi_d(st, list);

@@ -32,10 +32,10 @@ struct OSSRA_SIP {
     void* list = nullptr;
 };
 
-inline constexpr int16_t kDecReset = 0;  // ossrainit: re-initialise at the next decode call
-inline constexpr int16_t kDecInfo = 1;   // ac3_info: frame information
-inline constexpr int16_t kDecCrc = 2;    // crc_calc: CRC over a run of words
-inline constexpr int16_t kDecBlock = 3;  // ac3_dec: decode one audio block
+inline constexpr int16_t kDecReset = 0;        // ossrainit: re-initialise at the next decode call
+inline constexpr int16_t kDecInfo = 1;         // ac3_info: frame information
+inline constexpr int16_t kDecCrc = 2;          // crc_calc: CRC over a run of words
+inline constexpr int16_t kDecBlock = 3;        // ac3_dec: decode one audio block
 inline constexpr int16_t kDecAnswer = 0x0602;  // function field of every answer to a known function
 
 // Frame status of kDecInfo.
@@ -49,16 +49,16 @@ inline constexpr int16_t kFrameBadBsid = 4;  // bsid above 10
 inline constexpr int16_t kBlockDecoded = 0;
 inline constexpr int16_t kBlockRepeated = 1;
 inline constexpr int16_t kBlockMuted = 2;
-inline constexpr int16_t kBlockBadBsid = 3;      // also a frame whose header the engine cannot decode
+inline constexpr int16_t kBlockBadBsid = 3;  // also a frame whose header the engine cannot decode
 inline constexpr int16_t kBlockBadChannels = 4;
-inline constexpr int16_t kBlockCorrupt = 5;      // side information or exponents out of range: frame muted
+inline constexpr int16_t kBlockCorrupt = 5;  // side information or exponents out of range: frame muted
 
 struct DEC_INFO_LIST {
     int16_t count = 5;
     const uint16_t* frame = nullptr;  // the sync word
     int16_t bitptr = 0;               // bits of the first word already consumed
     int16_t modifier = 0;
-    int16_t wordsize = 0;             // bits 14-15: 0 or 1 = 16 data bits per word, 2 = 8 (upper byte), 3 refused
+    int16_t wordsize = 0;  // bits 14-15: 0 or 1 = 16 data bits per word, 2 = 8 (upper byte), 3 refused
 };
 
 struct DEC_CRC_LIST {
@@ -85,7 +85,7 @@ struct DEC_PARAM_LIST {
     double dynscalehigh = 1.0;
     double dynscalelow = 1.0;
     double pcmscale = 1.0;
-    int16_t rptmax = 0;                  // most consecutive repeated blocks; 0 = no limit
+    int16_t rptmax = 0;                    // most consecutive repeated blocks; 0 = no limit
     const double* ext_dnmixtab = nullptr;  // 6 x 6, [output slot][input slot], or null
     int32_t spare1 = 0;
     int16_t spare2 = 0;

@@ -19,32 +19,33 @@ enum Slot { L = 0, C = 1, R = 2, LS = 3, RS = 4, LFE = 5, S = 3 };
 constexpr double kMinus3dB = 0.707106781;
 constexpr double kCompBoost = 7509.0 / 32768;  // about 11 dB in the log-gain domain
 
-void dual_mono_matrix(DecState& st, int fout)
-{
+void dual_mono_matrix(DecState& st, int fout) {
     auto& m = st.dnmixtab;
     if (fout == 1) {
-        if (st.dualmod == 1) m[C][L] = 1;
-        else if (st.dualmod == 2) m[C][R] = 1;
-        else m[C][L] = m[C][R] = 0.5;
+        if (st.dualmod == 1)
+            m[C][L] = 1;
+        else if (st.dualmod == 2)
+            m[C][R] = 1;
+        else
+            m[C][L] = m[C][R] = 0.5;
     } else if (fout == 2) {
         switch (st.dualmod) {
-        case 0: m[L][L] = m[R][R] = 1; break;
-        case 1: m[L][L] = m[R][L] = kMinus3dB; break;
-        case 2: m[L][R] = m[R][R] = kMinus3dB; break;
-        default: m[L][L] = m[L][R] = m[R][L] = m[R][R] = 0.5; break;
+            case 0: m[L][L] = m[R][R] = 1; break;
+            case 1: m[L][L] = m[R][L] = kMinus3dB; break;
+            case 2: m[L][R] = m[R][R] = kMinus3dB; break;
+            default: m[L][L] = m[L][R] = m[R][L] = m[R][R] = 0.5; break;
         }
     } else {
         switch (st.dualmod) {
-        case 0: m[L][L] = m[R][R] = 1; break;
-        case 1: m[C][L] = 1; break;
-        case 2: m[C][R] = 1; break;
-        default: m[C][L] = m[C][R] = 0.5; break;
+            case 0: m[L][L] = m[R][R] = 1; break;
+            case 1: m[C][L] = 1; break;
+            case 2: m[C][R] = 1; break;
+            default: m[C][L] = m[C][R] = 0.5; break;
         }
     }
 }
 
-void karaoke_matrix(DecState& st, int fout, int rin, double cmix, double smix)
-{
+void karaoke_matrix(DecState& st, int fout, int rin, double cmix, double smix) {
     auto& m = st.dnmixtab;
     const double c = kMinus3dB;
     if (fout == 1) {
@@ -63,8 +64,7 @@ void karaoke_matrix(DecState& st, int fout, int rin, double cmix, double smix)
     }
 }
 
-void standard_matrix(DecState& st, int fin, int rin, int fout, int rout, double cmix, double smix)
-{
+void standard_matrix(DecState& st, int fin, int rin, int fout, int rout, double cmix, double smix) {
     auto& m = st.dnmixtab;
     const double c = kMinus3dB;
     for (int s = 0; s < 5; ++s) {
@@ -97,26 +97,23 @@ void standard_matrix(DecState& st, int fin, int rin, int fout, int rout, double 
 }
 
 // The block's log gain (one eighth of log2) from one set of compression words.
-double compression(const DecState& st, int compre, int16_t compr, int16_t dynrng)
-{
+double compression(const DecState& st, int compre, int16_t compr, int16_t dynrng) {
     const double cw = compr / 32768.0;
     const double d = dynrng / 32768.0;
     switch (st.compmod) {
-    case 3:
-        if (compre) return compr != 0 ? kCompBoost + cw : kCompBoost + d;
-        return st.overload ? d - kCompBoost : d;
-    case 2:
-        if (dynrng > 0) return d * st.dynscalelow;
-        return st.overload ? d : d * st.dynscalehigh;
-    default:
-        return d * (dynrng > 0 ? st.dynscalelow : st.dynscalehigh) - (st.overload ? kCompBoost : 0.0);
+        case 3:
+            if (compre) return compr != 0 ? kCompBoost + cw : kCompBoost + d;
+            return st.overload ? d - kCompBoost : d;
+        case 2:
+            if (dynrng > 0) return d * st.dynscalelow;
+            return st.overload ? d : d * st.dynscalehigh;
+        default: return d * (dynrng > 0 ? st.dynscalelow : st.dynscalehigh) - (st.overload ? kCompBoost : 0.0);
     }
 }
 
 }  // namespace
 
-void setup_downmix(DecState& st)
-{
+void setup_downmix(DecState& st) {
     std::memset(st.dnmixtab, 0, sizeof st.dnmixtab);
     if (st.ext_dnmixtab) {
         std::memcpy(st.dnmixtab, st.ext_dnmixtab, sizeof st.dnmixtab);
@@ -124,9 +121,12 @@ void setup_downmix(DecState& st)
         const int fin = nfront[st.acmod], rin = nrear[st.acmod];
         const int fout = nfront[st.outmod], rout = nrear[st.outmod];
         const double cmix = cmixtab[st.cmixlev], smix = surmixtab[st.surmixlev];
-        if (st.acmod == 0) dual_mono_matrix(st, fout);
-        else if (st.karaokeflag) karaoke_matrix(st, fout, rin, cmix, smix);
-        else standard_matrix(st, fin, rin, fout, rout, cmix, smix);
+        if (st.acmod == 0)
+            dual_mono_matrix(st, fout);
+        else if (st.karaokeflag)
+            karaoke_matrix(st, fout, rin, cmix, smix);
+        else
+            standard_matrix(st, fin, rin, fout, rout, cmix, smix);
         if (st.lfeon && st.outlfe) st.dnmixtab[LFE][LFE] = 1;
     }
 
@@ -142,8 +142,7 @@ void setup_downmix(DecState& st)
     st.digdialnorm = st.compmod != 0;
 }
 
-void calc_gain(DecState& st, int ch, double compfact, int dialnorm)
-{
+void calc_gain(DecState& st, int ch, double compfact, int dialnorm) {
     // 8 x compfact as 3.20 fixed point: integer part the octave, fraction the linear step within it.
     double scaled = compfact * 8388608.0;
     if (!(scaled > -1073741824.0)) scaled = -1073741824.0;  // also catches NaN from a caller's scale
@@ -165,8 +164,7 @@ void calc_gain(DecState& st, int ch, double compfact, int dialnorm)
     st.gainexp += b;
 }
 
-void downmix(DecState& st, int slot_in, int ch, const double* tc)
-{
+void downmix(DecState& st, int slot_in, int ch, const double* tc) {
     const double range = std::ldexp(1.0, -st.appgainrng[ch]);
     for (int o = 0; o < st.outnchans; ++o) {
         const double x = st.dnmixtab[chantab[st.outmod][o]][slot_in] * range;
@@ -190,8 +188,7 @@ void downmix(DecState& st, int slot_in, int ch, const double* tc)
     }
 }
 
-void clr_downmix(DecState& st)
-{
+void clr_downmix(DecState& st) {
     for (int o = 0; o < st.outnchans; ++o) {
         if (st.dnmixbufinu[o]) continue;
         std::memset(st.dnmix_buf[o], 0, sizeof st.dnmix_buf[o]);

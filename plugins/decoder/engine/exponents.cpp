@@ -4,8 +4,7 @@
 
 namespace ossra::dec {
 
-bool unpexps(DecState& st, const PKEXPS& rec, int16_t* exps, int start, int end)
-{
+bool unpexps(DecState& st, const PKEXPS& rec, int16_t* exps, int start, int end) {
     const BitPos saved = st.pk;
     st.pk = rec.pos;
     bool valid = true;

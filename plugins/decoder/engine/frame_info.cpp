@@ -9,8 +9,7 @@ namespace {
 
 void ossrainit(DecState& st) { st.ac3raminit = 0; }
 
-int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list)
-{
+int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list) {
     bitstart(st, list.frame, list.bitptr, list.wordsize);
     st.cmixlev = st.surmixlev = st.dsurmod = st.langcod = st.mixlevel = st.roomtyp = 0;
     st.dialnorm2 = st.langcod2 = st.audprodi2e = st.mixlevel2 = st.roomtyp2 = 0;
@@ -21,8 +20,8 @@ int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list)
     const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : 0;
     uint16_t* out = st.ac3i_out;
     out[0] = kInfoEntries;
-    out[1] = static_cast<uint16_t>(st.acmod | st.lfeon << 3 | st.halfratecod << 4 | st.frmsizecod << 8 |
-                                   st.fscod << 14);
+    out[1] =
+        static_cast<uint16_t>(st.acmod | st.lfeon << 3 | st.halfratecod << 4 | st.frmsizecod << 8 | st.fscod << 14);
     out[2] = static_cast<uint16_t>(words);
     out[3] = static_cast<uint16_t>(words / 8 + words / 2 - 1);
     out[4] = static_cast<uint16_t>(st.origbs | st.copyrightb << 1 | st.dsurmod << 2 | st.surmixlev << 4 |
@@ -41,8 +40,7 @@ int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list)
     return kFrameOk;
 }
 
-int16_t crc_calc(int16_t start, const DEC_CRC_LIST& list)
-{
+int16_t crc_calc(int16_t start, const DEC_CRC_LIST& list) {
     return static_cast<int16_t>(common::crc_f(list.words, list.nwords, static_cast<uint16_t>(start)));
 }
 
@@ -52,22 +50,17 @@ void DecStateDeleter::operator()(DecState* st) const { delete st; }
 
 DecStatePtr make_dec_state() { return DecStatePtr(new DecState()); }
 
-OSSRA_SIP ossra_sub(DecState& st, OSSRA_SIP sip)
-{
+OSSRA_SIP ossra_sub(DecState& st, OSSRA_SIP sip) {
     switch (sip.func) {
-    case kDecReset:
-        ossrainit(st);
-        return {kDecAnswer, 0, nullptr};
-    case kDecInfo: {
-        const int16_t status = ac3_info(st, *static_cast<const DEC_INFO_LIST*>(sip.list));
-        return {kDecAnswer, status, st.ac3i_out};
-    }
-    case kDecCrc:
-        return {kDecAnswer, crc_calc(sip.status, *static_cast<const DEC_CRC_LIST*>(sip.list)), nullptr};
-    case kDecBlock:
-        return {kDecAnswer, ac3_dec(st, sip.status, *static_cast<const DEC_PARAM_LIST*>(sip.list)), nullptr};
-    default:
-        return {-1, -1, nullptr};
+        case kDecReset: ossrainit(st); return {kDecAnswer, 0, nullptr};
+        case kDecInfo: {
+            const int16_t status = ac3_info(st, *static_cast<const DEC_INFO_LIST*>(sip.list));
+            return {kDecAnswer, status, st.ac3i_out};
+        }
+        case kDecCrc: return {kDecAnswer, crc_calc(sip.status, *static_cast<const DEC_CRC_LIST*>(sip.list)), nullptr};
+        case kDecBlock:
+            return {kDecAnswer, ac3_dec(st, sip.status, *static_cast<const DEC_PARAM_LIST*>(sip.list)), nullptr};
+        default: return {-1, -1, nullptr};
     }
 }
 

@@ -23,8 +23,7 @@ using Pair = double __attribute__((vector_size(16)));
 // the cubes e^(+j 3 pi k / half) for the radix-4 passes.
 struct Twiddles {
     double c[124], s[124], c3[124], s3[124];
-    Twiddles()
-    {
+    Twiddles() {
         for (int half = 4; half <= 64; half *= 2) {
             for (int k = 0; k < half; ++k) {
                 c[half - 4 + k] = std::cos(M_PI * k / half);
@@ -39,9 +38,8 @@ struct Twiddles {
 const Twiddles kTwiddles;
 
 // The multiply-free first two stages (twiddles 1 and j) of an inverse FFT on four points.
-void first_stages(Pair* re, Pair* im, const Pair x0r, const Pair x0i, const Pair x1r, const Pair x1i,
-                  const Pair x2r, const Pair x2i, const Pair x3r, const Pair x3i)
-{
+void first_stages(Pair* re, Pair* im, const Pair x0r, const Pair x0i, const Pair x1r, const Pair x1i, const Pair x2r,
+                  const Pair x2i, const Pair x3r, const Pair x3i) {
     const Pair r0 = x0r + x1r, i0 = x0i + x1i, r1 = x0r - x1r, i1 = x0i - x1i;
     const Pair r2 = x2r + x3r, i2 = x2i + x3i, r3 = x2r - x3r, i3 = x2i - x3i;
     re[0] = r0 + r2;
@@ -57,8 +55,7 @@ void first_stages(Pair* re, Pair* im, const Pair x0r, const Pair x0i, const Pair
 // The middle stages of an inverse FFT of n = 64 or 128 points after the first two: pairs of stages as one
 // radix-4 pass (sizes 8 and 16, 32 and 64). Returns the half size of the stage still to do (64 for n = 128,
 // none left for n = 64).
-int middle_stages(Pair* re, Pair* im, int n)
-{
+int middle_stages(Pair* re, Pair* im, int n) {
     const Twiddles& tw = kTwiddles;
     int half = 4;
     for (; 4 * half <= n; half *= 4) {
@@ -95,8 +92,7 @@ int middle_stages(Pair* re, Pair* im, int n)
 
 // 512-sample blocks of two channels (b may be a scratch copy when there is only one): the pre-multiply feeds
 // the FFT's first stages directly in bit-reversed order, and the post-multiply follows its last stage.
-void long_blocks(double* a, double* b)
-{
+void long_blocks(double* a, double* b) {
     Pair re[128], im[128];
     for (int g = 0; g < 128; g += 4) {
         Pair zr[4], zi[4];
@@ -129,8 +125,7 @@ void long_blocks(double* a, double* b)
 }
 
 // The two 256-sample blocks of one channel: even coefficients in lane 0, odd in lane 1.
-void short_blocks(double* tc)
-{
+void short_blocks(double* tc) {
     Pair re[64], im[64];
     for (int g = 0; g < 64; g += 4) {
         Pair zr[4], zi[4];
@@ -156,8 +151,7 @@ void short_blocks(double* tc)
 
 }  // namespace
 
-void inverse_transform(double* tc, int blksw)
-{
+void inverse_transform(double* tc, int blksw) {
     if (blksw) {
         short_blocks(tc);
     } else {
@@ -166,9 +160,6 @@ void inverse_transform(double* tc, int blksw)
     }
 }
 
-void inverse_transform_pair(double* a, double* b)
-{
-    long_blocks(a, b);
-}
+void inverse_transform_pair(double* a, double* b) { long_blocks(a, b); }
 
 }  // namespace ossra::dec

@@ -16,8 +16,7 @@ using namespace ossra::common;
 namespace {
 
 // The next dither value in -1..1 before scaling: two steps of the generator.
-double dither(uint16_t& reg)
-{
+double dither(uint16_t& reg) {
     const auto step = [](uint16_t r) { return static_cast<uint16_t>(r * 0xBB75u); };  // r x -17547
     const uint16_t r1 = step(reg);
     const uint16_t r2 = step(r1);
@@ -38,14 +37,11 @@ struct MantissaReader {
 
     MantissaReader(const DecState& st)
         : words(st.pkbuf), nwords(st.pkframewords), bitpos(16u * st.pk.word + st.pk.bit), g(st.groups),
-          dithreg(st.dithreg)
-    {
-    }
+          dithreg(st.dithreg) {}
 
     BitPos pos() const { return {std::min<int>(bitpos >> 4, nwords + 1), static_cast<int>(bitpos & 15)}; }
 
-    int bits(int n)
-    {
+    int bits(int n) {
         const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
         const uint32_t window = (uint32_t{words[i]} << 16 | words[i + 1]) << (bitpos & 15);
         bitpos += n;
@@ -53,8 +49,7 @@ struct MantissaReader {
     }
 
     // One mantissa's level by its pointer (1..15).
-    double level(int bap)
-    {
+    double level(int bap) {
         if (bap >= 6) {  // n bits left-justified in a 16-bit two's-complement word
             const int n = qntztab[bap];
             const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
@@ -63,45 +58,44 @@ struct MantissaReader {
             return static_cast<int16_t>(window >> 16 & (0xFFFF0000u >> n)) / 32768.0;
         }
         switch (bap) {
-        case 1:
-            if (g.count3 == 0) {
-                const auto& v = ungrp3[bits(5)];
-                g.mant3[0] = v[0], g.mant3[1] = v[1], g.mant3[2] = v[2];
-                g.count3 = 3;
-            }
-            return g.mant3[3 - g.count3--];
-        case 2:
-            if (g.count5 == 0) {
-                const auto& v = ungrp5[bits(7)];
-                g.mant5[0] = v[0], g.mant5[1] = v[1], g.mant5[2] = v[2];
-                g.count5 = 3;
-            }
-            return g.mant5[3 - g.count5--];
-        case 3:
-            return lev7[bits(3)];
-        case 4:
-            if (g.count11 == 0) {
-                const auto& v = ungrp11[bits(7)];
-                g.mant11[0] = v[0], g.mant11[1] = v[1];
-                g.count11 = 2;
-            }
-            return g.mant11[2 - g.count11--];
-        default:
-            return lev15[bits(4)];
+            case 1:
+                if (g.count3 == 0) {
+                    const auto& v = ungrp3[bits(5)];
+                    g.mant3[0] = v[0], g.mant3[1] = v[1], g.mant3[2] = v[2];
+                    g.count3 = 3;
+                }
+                return g.mant3[3 - g.count3--];
+            case 2:
+                if (g.count5 == 0) {
+                    const auto& v = ungrp5[bits(7)];
+                    g.mant5[0] = v[0], g.mant5[1] = v[1], g.mant5[2] = v[2];
+                    g.count5 = 3;
+                }
+                return g.mant5[3 - g.count5--];
+            case 3: return lev7[bits(3)];
+            case 4:
+                if (g.count11 == 0) {
+                    const auto& v = ungrp11[bits(7)];
+                    g.mant11[0] = v[0], g.mant11[1] = v[1];
+                    g.count11 = 2;
+                }
+                return g.mant11[2 - g.count11--];
+            default: return lev15[bits(4)];
         }
     }
 };
 
 // Mantissas of bins [start, end) into tc, each scaled by factor x 2^-(exponent + eoffset). The levels are read
 // first; the scaling is a loop of its own that the compiler can vectorise.
-void unpack_run(MantissaReader& reader, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap,
-                int start, int end, bool dith, double factor, int eoffset)
-{
+void unpack_run(MantissaReader& reader, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap, int start,
+                int end, bool dith, double factor, int eoffset) {
     MantissaReader r = reader;  // a local copy stays in registers
     const double* dscale = dithscaletab + 3 * halfratecod;
     for (int bin = start; bin < end; ++bin) {
-        if (bap[bin] != 0) tc[bin] = r.level(bap[bin]);
-        else tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
+        if (bap[bin] != 0)
+            tc[bin] = r.level(bap[bin]);
+        else
+            tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
     }
     reader = r;
     for (int bin = start; bin < end; ++bin) {
@@ -115,8 +109,7 @@ void unpack_run(MantissaReader& reader, int halfratecod, double* tc, const int16
 // Mantissas of bins [start, end) into tc. In a coupling range the scaled coordinate of each 12-bin sub-band
 // joins the exponent and gain.
 void unpmants(DecState& st, double* tc, const int16_t* exps, const int16_t* bap, int start, int end, bool dith,
-              bool coupling)
-{
+              bool coupling) {
     MantissaReader r(st);
     if (!coupling) {
         unpack_run(r, st.halfratecod, tc, exps, bap, start, end, dith, st.gainmant, -st.gainexp);
@@ -135,21 +128,25 @@ void unpmants(DecState& st, double* tc, const int16_t* exps, const int16_t* bap,
 }
 
 // Exponents and pointers of the coupling channel, once per block (every coupled channel shares them).
-void coupling_allocation(DecState& st)
-{
+void coupling_allocation(DecState& st) {
     if (st.cplexpstr && !unpexps(st, st.cplpkexps, st.cplexps, st.cplstrtmant, st.cplendmant)) st.corrupt = true;
-    const bool newbitalloc = st.cplexpstr || st.baie || st.snroffste || st.cplleake ||
-                             (st.deltbaie && st.cpldelt.bae != 0);
+    const bool newbitalloc =
+        st.cplexpstr || st.baie || st.snroffste || st.cplleake || (st.deltbaie && st.cpldelt.bae != 0);
     if (!newbitalloc) return;
-    const AllocRange r{st.cplstrtmant, st.cplendmant, cplbndtab[st.cplbegf], st.cplfgaincod,
-                       snr_offset(st.csnroffst, st.cplfsnroffst), &st.cpldelt, st.cplfleak, st.cplsleak};
+    const AllocRange r{st.cplstrtmant,
+                       st.cplendmant,
+                       cplbndtab[st.cplbegf],
+                       st.cplfgaincod,
+                       snr_offset(st.csnroffst, st.cplfsnroffst),
+                       &st.cpldelt,
+                       st.cplfleak,
+                       st.cplsleak};
     bitalloc_d(st, r, st.cplexps, st.cplbap);
 }
 
 }  // namespace
 
-void chmants_d(DecState& st, int ch, double* tc)
-{
+void chmants_d(DecState& st, int ch, double* tc) {
     st.appgainrng[ch] = st.rematinu ? std::min(st.gainrng[0], st.gainrng[1]) : st.gainrng[ch];
     const bool second = st.acmod == 0 && ch == 1;  // the second channel of 1+1 has its own gain words
     calc_gain(st, ch, second ? st.compfact2 : st.compfact, second ? st.dialnorm2 : st.dialnorm);
@@ -191,8 +188,7 @@ void chmants_d(DecState& st, int ch, double* tc)
     std::fill(tc + last, tc + kCoefs, 0.0);
 }
 
-void lfemants_d(DecState& st, double* tc)
-{
+void lfemants_d(DecState& st, double* tc) {
     st.appgainrng[kLfeSlot] = 0;
     calc_gain(st, kLfeSlot, st.compfact, st.dialnorm);
     if (st.lfeexpstr && !unpexps(st, st.lfepkexps, st.lfeexps, 0, kLfeBins)) st.corrupt = true;

@@ -8,8 +8,7 @@ namespace ossra::dec {
 
 using namespace ossra::common;
 
-void matrix_d(DecState& st)
-{
+void matrix_d(DecState& st) {
     const int limit = std::min(st.endmant[0], st.endmant[1]);
     for (int b = 0; b < st.nrematbnds; ++b) {
         if (!st.rematflg[b]) continue;

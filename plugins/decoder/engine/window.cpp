@@ -10,8 +10,7 @@ using namespace ossra::common;
 namespace {
 
 // x limited to -1 .. 0.999999999.
-double DSPlimit(double x)
-{
+double DSPlimit(double x) {
     const double floored = x > -1.0 ? x : -1.0;
     return floored < 0.999999999 ? floored : 0.999999999;
 }
@@ -19,15 +18,13 @@ double DSPlimit(double x)
 // Twice the window: doubling is exact, so 2 (x w + d) is computed as x (2 w) + 2 d with the same result.
 struct DoubledWindow {
     double w[256];
-    DoubledWindow()
-    {
+    DoubledWindow() {
         for (int n = 0; n < 256; ++n) w[n] = 2.0 * common::window[n];
     }
 };
 const DoubledWindow kWindow2;
 
-void window_channel(DecState& st, int out)
-{
+void window_channel(DecState& st, int out) {
     const double* w = kWindow2.w;
     const double* yr = st.dnmix_src[out] ? st.dnmix_src[out] : st.dnmix_buf[out];
     const double* yi = yr + 128;
@@ -58,8 +55,7 @@ void window_channel(DecState& st, int out)
 
 }  // namespace
 
-void window_d(DecState& st)
-{
+void window_d(DecState& st) {
     for (int o = 0; o < st.outnchans; ++o) window_channel(st, o);
 }
 

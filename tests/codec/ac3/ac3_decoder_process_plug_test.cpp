@@ -18,20 +18,17 @@ constexpr const char* kDecoder = "ZelvorOssraDigitalDecoder";
 
 class DecoderProcess : public testing::Test {
 protected:
-    DecoderProcess()
-    {
+    DecoderProcess() {
         module.addPlugin(kDecoder);
         process = AC3DecoderProcessPlug::create();
         control = module.control(kDecoder);
     }
-    ~DecoderProcess() override
-    {
+    ~DecoderProcess() override {
         if (process) process->dropReference();
     }
 
     // The plug-in as a decoder: `outputs` channels of `samples` samples, channel j holding values[j].
-    void answer(int32_t outputs, int32_t samples, std::vector<float> values)
-    {
+    void answer(int32_t outputs, int32_t samples, std::vector<float> values) {
         control->floatOutputs = outputs;
         control->floatSamples = samples;
         for (size_t j = 0; j < values.size(); ++j) control->floatValue[j] = values[j];
@@ -43,8 +40,7 @@ protected:
     Control* control = nullptr;
 };
 
-TEST_F(DecoderProcess, PreparesThePluginWithOneInputAndTheStreamsChannels)
-{
+TEST_F(DecoderProcess, PreparesThePluginWithOneInputAndTheStreamsChannels) {
     ASSERT_NE(process, nullptr);
     const int32_t start = control->callCount;
     ASSERT_TRUE(process->prepareDecoder(4096, 6, 44100));
@@ -53,8 +49,8 @@ TEST_F(DecoderProcess, PreparesThePluginWithOneInputAndTheStreamsChannels)
         intptr_t value;
         float opt;
     } expected[] = {
-        {kHyxSetBlockSize, 4096, 0}, {kHyxSetSampleRate, 0, 44100}, {kHyxGetVersion, 0, 0},
-        {kHyxSetSpeakerArrangement, -1, 0},  // value: the input arrangement's address
+        {kHyxSetBlockSize, 4096, 0}, {kHyxSetSampleRate, 0, 44100},
+        {kHyxGetVersion, 0, 0},      {kHyxSetSpeakerArrangement, -1, 0},  // value: the input arrangement's address
         {kHyxSuspendResume, 1, 0},
     };
     std::vector<Call> calls;
@@ -80,8 +76,7 @@ TEST_F(DecoderProcess, PreparesThePluginWithOneInputAndTheStreamsChannels)
     EXPECT_EQ(process->decodeFrame(reinterpret_cast<const uint8_t*>("\x0B\x77"), 2, pcm, 16), 0);  // suspended
 }
 
-TEST_F(DecoderProcess, RefusedArrangementOrChannelCountFailsThePreparation)
-{
+TEST_F(DecoderProcess, RefusedArrangementOrChannelCountFailsThePreparation) {
     EXPECT_FALSE(process->prepareDecoder(4096, 0, 48000));
     EXPECT_FALSE(process->prepareDecoder(4096, 9, 48000));
     control->arrangementAnswer = 0;
@@ -90,8 +85,7 @@ TEST_F(DecoderProcess, RefusedArrangementOrChannelCountFailsThePreparation)
     EXPECT_EQ(process->decodeFrame(reinterpret_cast<const uint8_t*>("\x0B\x77"), 2, pcm, 16), 0);
 }
 
-TEST_F(DecoderProcess, OneFramePerCallIntoItsInterleavedPositions)
-{
+TEST_F(DecoderProcess, OneFramePerCallIntoItsInterleavedPositions) {
     ASSERT_TRUE(process->prepareDecoder(4096, 3, 48000));
     // 3/0: the plug-in delivers L C R, interleaved as L R C.
     process->mapChannel(1, 2);
@@ -123,8 +117,7 @@ TEST_F(DecoderProcess, OneFramePerCallIntoItsInterleavedPositions)
     EXPECT_EQ(process->decodeFrame(frame.data(), int32_t(frame.size()), pcm.data(), int32_t(pcm.size())), 0);
 }
 
-TEST_F(DecoderProcess, OutputsForEveryChannelALaterFrameMayBring)
-{
+TEST_F(DecoderProcess, OutputsForEveryChannelALaterFrameMayBring) {
     // Prepared for the first frame's two channels, the plug-in may fix its layout from a later 3/2 frame.
     ASSERT_TRUE(process->prepareDecoder(4096, 2, 48000));
     answer(6, 1536, {0.25f, 0.5f, 0.75f, 0.1f, 0.2f, 0.3f});
@@ -136,8 +129,7 @@ TEST_F(DecoderProcess, OutputsForEveryChannelALaterFrameMayBring)
     EXPECT_EQ(pcm[1], 16384);
 }
 
-TEST_F(DecoderProcess, ClaimsBeyondTheBuffersOrTheCallersRoomAreCut)
-{
+TEST_F(DecoderProcess, ClaimsBeyondTheBuffersOrTheCallersRoomAreCut) {
     ASSERT_TRUE(process->prepareDecoder(4096, 2, 48000));
     answer(2, 1536, {0.5f, 0.5f});
     const uint8_t frame[] = {0x0B, 0x77, 0, 0, 0, 0, 0, 0};
@@ -150,19 +142,17 @@ TEST_F(DecoderProcess, ClaimsBeyondTheBuffersOrTheCallersRoomAreCut)
     EXPECT_EQ(process->decodeFrame(frame, 8, pcm.data(), 101), 100);  // whole sample frames only
 }
 
-TEST(DecoderClip, FullScaleFloatsToSixteenBits)
-{
+TEST(DecoderClip, FullScaleFloatsToSixteenBits) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float x;
         int16_t expected;
     } rows[] = {
-        {1.0f, 32767},          {-1.0f, -32767},        {0.5f, 16384},       {-0.5f, -16384},
-        {-1.5f, -32768},        {1.5f, 32767},          {0.0f, 0},           {-0.0f, 0},
-        {1.0f / 32767, 1},      {0.4f / 32767, 0},      {-0.6f / 32767, -1}, {0.99999f, 32767},
-        {-1.00001f, -32768},
-        {nan, 0},               {-nan, 0},              {inf, 32767},        {-inf, -32768},
+        {1.0f, 32767},       {-1.0f, -32767},   {0.5f, 16384},       {-0.5f, -16384},   {-1.5f, -32768},
+        {1.5f, 32767},       {0.0f, 0},         {-0.0f, 0},          {1.0f / 32767, 1}, {0.4f / 32767, 0},
+        {-0.6f / 32767, -1}, {0.99999f, 32767}, {-1.00001f, -32768}, {nan, 0},          {-nan, 0},
+        {inf, 32767},        {-inf, -32768},
     };
     for (const auto& row : rows) EXPECT_EQ(AC3DecoderProcessPlug::clip(row.x), row.expected) << row.x;
 }

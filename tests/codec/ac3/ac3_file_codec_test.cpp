@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <string>
 
@@ -23,8 +22,7 @@ namespace {
 
 class CodecBundle : public testing::Test {
 protected:
-    CodecBundle()
-    {
+    CodecBundle() {
         const std::string path = folder.path("AC3FileCodec.bundle");
         std::filesystem::copy(CODEC_BUNDLE, path, std::filesystem::copy_options::recursive);
         const std::string encoder = path + "/Contents/Resources/ZelvorOssraDigitalEncoder.hyx";
@@ -41,8 +39,7 @@ protected:
         exit = reinterpret_cast<bool (*)()>(bundle->functionPointer("bundleExit"));
         getFactory = reinterpret_cast<IPluginFactory2* (*)()>(bundle->functionPointer("GetPluginFactory"));
     }
-    ~CodecBundle() override
-    {
+    ~CodecBundle() override {
         bundle->unloadExecutable();
         bundle->release();
     }
@@ -56,16 +53,14 @@ protected:
     IPluginFactory2* (*getFactory)() = nullptr;
 };
 
-TEST_F(CodecBundle, ExportsOnlyItsEntryPoints)
-{
+TEST_F(CodecBundle, ExportsOnlyItsEntryPoints) {
     ASSERT_TRUE(entry && exit && getFactory);
     for (const char* hidden : {"createFileHandler", "_ZN9Korvandel17createFileHandlerEl", "moduleBundle",
                                "_ZN9Korvandel12moduleBundleE", "retainBundle", "_Z13encoderBundlev"})
         EXPECT_EQ(bundle->functionPointer(hidden), nullptr) << hidden;
 }
 
-TEST_F(CodecBundle, FactoryMakesTheHandlerWhichMakesEncoders)
-{
+TEST_F(CodecBundle, FactoryMakesTheHandlerWhichMakesEncoders) {
     ASSERT_TRUE(entry && exit && getFactory);
     EXPECT_TRUE(entry(bundle));
     EXPECT_EQ(bundle->referenceCount(), 2);  // the module holds its bundle

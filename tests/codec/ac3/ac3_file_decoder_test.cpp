@@ -30,8 +30,7 @@ constexpr const char* kDecoder = "ZelvorOssraDigitalDecoder";
 constexpr int32_t kFrame = 1536;
 
 // A stream of ffmpeg's AC-3 encoder: a tone of its own and faint noise in each channel.
-Bytes ffmpegStream(const std::string& layout, int channels, int rate, int kbps, double seconds)
-{
+Bytes ffmpegStream(const std::string& layout, int channels, int rate, int kbps, double seconds) {
     std::string exprs;
     for (int c = 0; c < channels; ++c)
         exprs += (c ? "|" : "") + std::string("0.3*sin(2*PI*") + std::to_string(300 + 450 * c) + "*t)+0.01*(random(" +
@@ -40,8 +39,8 @@ Bytes ffmpegStream(const std::string& layout, int channels, int rate, int kbps, 
     const std::string out = dir.path("stream.ac3");
     int status = 0;
     ossra::test::run_command("ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i " +
-                                 ossra::test::quoted("aevalsrc=" + exprs + ":s=" + std::to_string(rate) + ":d=" +
-                                                     std::to_string(seconds) + ":c=" + layout) +
+                                 ossra::test::quoted("aevalsrc=" + exprs + ":s=" + std::to_string(rate) +
+                                                     ":d=" + std::to_string(seconds) + ":c=" + layout) +
                                  " -c:a ac3 -b:a " + std::to_string(kbps) + "k " + ossra::test::quoted(out),
                              &status);
     EXPECT_EQ(status, 0) << "ffmpeg must be on PATH (scripts/setup installs it)";
@@ -49,8 +48,7 @@ Bytes ffmpegStream(const std::string& layout, int channels, int rate, int kbps, 
 }
 
 // 10 log10 of signal over error power between two interleaved runs, one channel, sample frames [from, to).
-double snrDb(const Samples& reference, const Samples& test, int channels, int channel, size_t from, size_t to)
-{
+double snrDb(const Samples& reference, const Samples& test, int channels, int channel, size_t from, size_t to) {
     double signal = 0, error = 0;
     for (size_t t = from; t < to; ++t) {
         const double r = reference[t * size_t(channels) + size_t(channel)];
@@ -61,14 +59,12 @@ double snrDb(const Samples& reference, const Samples& test, int channels, int ch
     return 10 * std::log10(signal / std::max(error, 1e-9));
 }
 
-bool silent(const Samples& s, size_t from, size_t to)
-{
+bool silent(const Samples& s, size_t from, size_t to) {
     return std::all_of(s.begin() + ptrdiff_t(from), s.begin() + ptrdiff_t(to), [](int16_t x) { return x == 0; });
 }
 
 // A 16-byte time-stamp header: the 01 10 mark, a BCD time code and a sample offset of 0.
-Bytes timeStamp()
-{
+Bytes timeStamp() {
     return {0x01, 0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 }
 
@@ -80,8 +76,7 @@ struct Opened {
     tresult result;
 };
 
-Opened openOn(Ref<AC3FileDecoder> decoder, const Bytes& bytes)
-{
+Opened openOn(Ref<AC3FileDecoder> decoder, const Bytes& bytes) {
     Opened o{std::move(decoder), Ref<host::HostMemoryStream>(new host::HostMemoryStream(bytes)),
              Ref<host::HostAttributeList>(new host::HostAttributeList), ResultFalse};
     o.result = o.decoder->openInput(o.stream.get(), o.attributes.get());
@@ -89,37 +84,32 @@ Opened openOn(Ref<AC3FileDecoder> decoder, const Bytes& bytes)
 }
 
 // Made once for all tests.
-const Bytes& surroundStream()
-{
+const Bytes& surroundStream() {
     static const Bytes stream = ffmpegStream("5.1", 6, 48000, 448, 2.0);  // 1792-byte frames
     return stream;
 }
 constexpr int32_t kSurroundFrameBytes = 1792;
 
-const Bytes& stereoStream()
-{
+const Bytes& stereoStream() {
     static const Bytes stream = ffmpegStream("stereo", 2, 44100, 192, 1.0);
     return stream;
 }
 
 class Decoding : public testing::Test {
 protected:
-    Decoding()
-    {
+    Decoding() {
         module.addBundle(std::string(TEST_BUNDLE_DIR) + "/AC3FileCodec.bundle/Contents/Resources/" + kDecoder + ".hyx",
                          kDecoder);
     }
 
-    Opened open(const Bytes& bytes)
-    {
+    Opened open(const Bytes& bytes) {
         AC3DecoderProcessPlug* process = AC3DecoderProcessPlug::create();
         EXPECT_NE(process, nullptr);
         return openOn(Ref<AC3FileDecoder>(new AC3FileDecoder(process)), bytes);
     }
 
     // Every sample of the stream, taken in requests of `request` sample frames.
-    Samples decodeAll(const Bytes& bytes, int32_t request = 4096)
-    {
+    Samples decodeAll(const Bytes& bytes, int32_t request = 4096) {
         Opened o = open(bytes);
         EXPECT_EQ(o.result, ResultOk);
         const AttributeValue* channelCount = o.attributes->find("AudioChannels");
@@ -135,8 +125,7 @@ protected:
     // How far two undamaged decodes of the surround stream differ when their dither does not run in step:
     // the stream decoded from its second frame on against the whole decode, from the third frame on. Per
     // full-bandwidth channel, the lowest.
-    double ditherSnrDb()
-    {
+    double ditherSnrDb() {
         const Samples clean = decodeAll(surround);
         const Samples late = decodeAll(Bytes(surround.begin() + kSurroundFrameBytes, surround.end()));
         const Samples shifted(clean.begin() + kFrame * 6, clean.end());
@@ -150,8 +139,7 @@ protected:
     TestModule module;
 };
 
-TEST_F(Decoding, PublishesTheStreamsAttributes)
-{
+TEST_F(Decoding, PublishesTheStreamsAttributes) {
     ASSERT_EQ(surround.size() % kSurroundFrameBytes, 0u);
     const int64_t frames = int64_t(surround.size() / kSurroundFrameBytes);
     const Opened o = open(surround);
@@ -164,10 +152,14 @@ TEST_F(Decoding, PublishesTheStreamsAttributes)
         const char* key;
         AttributeValue value;
     } expected[] = {
-        {"AudioOriginTime", AttributeValue::ofFloat(0)},    {"AudioBitRate", AttributeValue::ofFloat(448000)},
-        {"AudioChannels", AttributeValue::ofInteger(6)},    {"AudioSampleRate", AttributeValue::ofFloat(48000)},
-        {"AudioSampleFormat", AttributeValue::ofInteger(1)}, {"AudioFrameFormat", AttributeValue::ofInteger(0)},
-        {"AudioFrameSize", AttributeValue::ofInteger(12)},  {"AudioSampleSize", AttributeValue::ofInteger(16)},
+        {"AudioOriginTime", AttributeValue::ofFloat(0)},
+        {"AudioBitRate", AttributeValue::ofFloat(448000)},
+        {"AudioChannels", AttributeValue::ofInteger(6)},
+        {"AudioSampleRate", AttributeValue::ofFloat(48000)},
+        {"AudioSampleFormat", AttributeValue::ofInteger(1)},
+        {"AudioFrameFormat", AttributeValue::ofInteger(0)},
+        {"AudioFrameSize", AttributeValue::ofInteger(12)},
+        {"AudioSampleSize", AttributeValue::ofInteger(16)},
         {"AudioByteOrder", AttributeValue::ofInteger(1)},
         {"MediaFrameCount", AttributeValue::ofInteger(frames * kFrame)},
     };
@@ -188,8 +180,7 @@ TEST_F(Decoding, PublishesTheStreamsAttributes)
     EXPECT_EQ(o.attributes->size(), std::size(expected) + 1);
 }
 
-TEST_F(Decoding, FrameCountOfTheAudioWithoutTimeStampHeaders)
-{
+TEST_F(Decoding, FrameCountOfTheAudioWithoutTimeStampHeaders) {
     const Bytes frame(surround.begin(), surround.begin() + kSurroundFrameBytes);
     Bytes plain, stamped;
     for (int i = 0; i < 1000; ++i) {
@@ -218,8 +209,7 @@ TEST_F(Decoding, FrameCountOfTheAudioWithoutTimeStampHeaders)
     }
 }
 
-TEST_F(Decoding, RefusesWhatDoesNotBeginWithAWholeFrame)
-{
+TEST_F(Decoding, RefusesWhatDoesNotBeginWithAWholeFrame) {
     Bytes wave = {'R', 'I', 'F', 'F', 0x24, 0x18, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
     wave.insert(wave.end(), surround.begin(), surround.begin() + 6144);  // AC-3 further in is still not a file
     Bytes garbage(5000);
@@ -247,8 +237,7 @@ TEST_F(Decoding, RefusesWhatDoesNotBeginWithAWholeFrame)
     }
 }
 
-TEST_F(Decoding, RequestsOfAnySizeGiveTheSameSamples)
-{
+TEST_F(Decoding, RequestsOfAnySizeGiveTheSameSamples) {
     const Samples whole = decodeAll(stereo, 100000);
     ASSERT_EQ(whole.size() % (2 * kFrame), 0u);
     EXPECT_GE(whole.size() / 2, 44100u);
@@ -267,8 +256,7 @@ TEST_F(Decoding, RequestsOfAnySizeGiveTheSameSamples)
     EXPECT_EQ(decoder->readSamples(pcm.data(), 100), -1);  // closed
 }
 
-TEST_F(Decoding, ByteSwappedOrTimeStampedFramesDecodeAlike)
-{
+TEST_F(Decoding, ByteSwappedOrTimeStampedFramesDecodeAlike) {
     const Samples plain = decodeAll(surround);
     Bytes swapped = surround, stamped;
     for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
@@ -285,8 +273,7 @@ TEST_F(Decoding, ByteSwappedOrTimeStampedFramesDecodeAlike)
 // Damage inside the stream: the length stays, the frames the damage reaches are silent or decoded as far as
 // they check, and from the second frame after the damage on the output is the undamaged one within the two
 // decodes' different dither.
-TEST_F(Decoding, DamagedFramesKeepTheirPlaceInTime)
-{
+TEST_F(Decoding, DamagedFramesKeepTheirPlaceInTime) {
     const Samples clean = decodeAll(surround);
     const size_t frames = surround.size() / kSurroundFrameBytes;
     ASSERT_EQ(clean.size(), frames * kFrame * 6);
@@ -298,7 +285,7 @@ TEST_F(Decoding, DamagedFramesKeepTheirPlaceInTime)
         const char* name;
         size_t offset, length;  // bytes overwritten, from the start of frame k
         uint8_t value;
-        size_t silentFrames;    // from frame k on
+        size_t silentFrames;  // from frame k on
     } rows[] = {
         {"a byte of audio data", 1000, 1, 0x5A, 1},
         {"the sync word", 0, 2, 0x00, 1},
@@ -320,8 +307,7 @@ TEST_F(Decoding, DamagedFramesKeepTheirPlaceInTime)
     }
 }
 
-TEST_F(Decoding, CleanEnds)
-{
+TEST_F(Decoding, CleanEnds) {
     const Samples clean = decodeAll(surround);
     const size_t frames = surround.size() / kSurroundFrameBytes;
     const size_t frameSamples = kFrame * 6;
@@ -347,8 +333,7 @@ TEST_F(Decoding, CleanEnds)
     }
 }
 
-TEST_F(Decoding, SeeksToTheFrameAskedFor)
-{
+TEST_F(Decoding, SeeksToTheFrameAskedFor) {
     const Samples clean = decodeAll(surround);
     const int64_t total = int64_t(clean.size() / 6);
     const double dither = ditherSnrDb();
@@ -384,8 +369,7 @@ TEST_F(Decoding, SeeksToTheFrameAskedFor)
     EXPECT_EQ(decoder->closeInput(), ResultOk);
 }
 
-TEST_F(Decoding, TheHandlerMakesDecodersOnceAttached)
-{
+TEST_F(Decoding, TheHandlerMakesDecodersOnceAttached) {
     Ref<AC3FileHandler> handler(new AC3FileHandler);
     EXPECT_EQ(handler->makeDecoder(), nullptr);
     Ref<host::HostCreator> creator(new host::HostCreator);
@@ -401,8 +385,7 @@ TEST_F(Decoding, TheHandlerMakesDecodersOnceAttached)
 // The logging plug-in as the decoder: whatever it refuses, the import goes on or fails plainly.
 class RefusingDecoder : public testing::Test {
 protected:
-    RefusingDecoder()
-    {
+    RefusingDecoder() {
         module.addPlugin(kDecoder);
         decoder = Ref<AC3FileDecoder>(new AC3FileDecoder(AC3DecoderProcessPlug::create()));
         control = module.control(kDecoder);
@@ -414,8 +397,7 @@ protected:
     logging_effect::Control* control = nullptr;
 };
 
-TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength)
-{
+TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength) {
     control->processAnswer = 0;
     const Opened o = openOn(std::move(decoder), surroundStream());
     ASSERT_EQ(o.result, ResultOk);
@@ -427,8 +409,7 @@ TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength)
     EXPECT_EQ(control->outputChannels, 6);
 }
 
-TEST_F(RefusingDecoder, RefusedArrangementFailsTheRead)
-{
+TEST_F(RefusingDecoder, RefusedArrangementFailsTheRead) {
     control->arrangementAnswer = 0;
     const Opened o = openOn(std::move(decoder), surroundStream());
     ASSERT_EQ(o.result, ResultOk);

@@ -28,8 +28,7 @@ constexpr const char* kEncoder = "ZelvorOssraDigitalEncoder";
 
 // A 48 kHz frame with the given size code (the frame's bytes: 4 per kbit/s) and bsmod, stereo; behind the
 // bit-stream information a byte pattern that shows how the words were stored.
-Bytes makeFrame(int frmsizecod, int bsmod)
-{
+Bytes makeFrame(int frmsizecod, int bsmod) {
     static const int kbps[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
     Bytes frame(size_t(kbps[frmsizecod / 2] * 4), 0);
     frame[0] = 0x0B;
@@ -44,23 +43,20 @@ Bytes makeFrame(int frmsizecod, int bsmod)
 uint16_t wordAt(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }  // little endian
 uint32_t longAt(const Bytes& b, size_t at) { return wordAt(b, at) | uint32_t(wordAt(b, at + 2)) << 16; }
 
-Bytes readFile(const std::string& path)
-{
+Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class FileEncoder : public testing::Test {
 protected:
-    FileEncoder()
-    {
+    FileEncoder() {
         module.addPlugin(kEncoder);
         set("AudioSampleSize", AttributeValue::ofInteger(16));
         setRate(48000);
         setChannels(3);
     }
-    ~FileEncoder() override
-    {
+    ~FileEncoder() override {
         if (encoder) encoder->dropReference();
         stream->dropReference();
         attributes->dropReference();
@@ -72,23 +68,20 @@ protected:
     void setChannels(int64_t n) { set("AudioChannels", AttributeValue::ofInteger(n)); }
 
     // The encoder, made like the handler makes it; the control block of the plug-in it opened.
-    AC3FileEncoder* make()
-    {
+    AC3FileEncoder* make() {
         AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
         EXPECT_NE(process, nullptr);
         encoder = new AC3FileEncoder(creator, process);
         control = module.control(kEncoder);
         return encoder;
     }
-    std::vector<Call> callsSince(int32_t from) const
-    {
+    std::vector<Call> callsSince(int32_t from) const {
         std::vector<Call> calls;
         for (int32_t i = from; i < control->callCount; ++i)
             if (control->calls[i].kind != HostAnswer) calls.push_back(control->calls[i]);
         return calls;
     }
-    void produce(const Bytes& bytes)
-    {
+    void produce(const Bytes& bytes) {
         std::copy(bytes.begin(), bytes.end(), control->output);
         control->processedOutput = int32_t(bytes.size());
     }
@@ -101,8 +94,7 @@ protected:
     Control* control = nullptr;
 };
 
-TEST_F(FileEncoder, RefusesAttributesBeforeWritingAnything)
-{
+TEST_F(FileEncoder, RefusesAttributesBeforeWritingAnything) {
     const struct {
         const char* name;
         const char* key;
@@ -120,7 +112,8 @@ TEST_F(FileEncoder, RefusesAttributesBeforeWritingAnything)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         host::HostAttributeList* list = new host::HostAttributeList;
-        for (const char* key : {"AudioSampleSize", "AudioSampleRate", "AudioChannels"}) list->set(key, attributes->find(key), 0);
+        for (const char* key : {"AudioSampleSize", "AudioSampleRate", "AudioChannels"})
+            list->set(key, attributes->find(key), 0);
         list->set(row.key, &row.value, 0);
         AC3FileEncoder* e = make();
         EXPECT_EQ(e->openOutput(stream, list), row.result);
@@ -132,8 +125,7 @@ TEST_F(FileEncoder, RefusesAttributesBeforeWritingAnything)
     }
 }
 
-TEST_F(FileEncoder, RefusedSpeakerArrangementFailsTheOpen)
-{
+TEST_F(FileEncoder, RefusedSpeakerArrangementFailsTheOpen) {
     make();
     control->arrangementAnswer = 0;
     set("AddWaveHeader", AttributeValue::ofInteger(1));
@@ -146,8 +138,7 @@ TEST_F(FileEncoder, RefusedSpeakerArrangementFailsTheOpen)
     file->dropReference();
 }
 
-TEST_F(FileEncoder, PreparesThePluginAsAHostDoes)
-{
+TEST_F(FileEncoder, PreparesThePluginAsAHostDoes) {
     make();
     const int32_t start = control->callCount;
     ASSERT_EQ(encoder->openOutput(stream, attributes), ResultOk);
@@ -184,8 +175,7 @@ TEST_F(FileEncoder, PreparesThePluginAsAHostDoes)
     EXPECT_EQ(control->calls[control->callCount - 1].value, 0);
 }
 
-TEST_F(FileEncoder, BlocksOfAtMostOneFrameScaledToFullScale)
-{
+TEST_F(FileEncoder, BlocksOfAtMostOneFrameScaledToFullScale) {
     make();
     ASSERT_EQ(encoder->openOutput(stream, attributes), ResultOk);
     std::vector<int16_t> samples(4000 * 3, 0);
@@ -212,8 +202,7 @@ TEST_F(FileEncoder, BlocksOfAtMostOneFrameScaledToFullScale)
     EXPECT_EQ(control->inputSampleCount, 0);
 }
 
-TEST_F(FileEncoder, RawOutputIsWhatThePluginReturns)
-{
+TEST_F(FileEncoder, RawOutputIsWhatThePluginReturns) {
     make();
     ASSERT_EQ(encoder->openOutput(stream, attributes), ResultOk);
     const std::vector<int16_t> samples(1536 * 3, 0);
@@ -230,8 +219,7 @@ TEST_F(FileEncoder, RawOutputIsWhatThePluginReturns)
     EXPECT_EQ(stream->bytes(), expected);
 }
 
-TEST_F(FileEncoder, FailuresEndTheExport)
-{
+TEST_F(FileEncoder, FailuresEndTheExport) {
     make();
     ASSERT_EQ(encoder->openOutput(stream, attributes), ResultOk);
     const std::vector<int16_t> samples(1536 * 3, 0);
@@ -258,8 +246,7 @@ TEST_F(FileEncoder, FailuresEndTheExport)
     EXPECT_EQ(encoder->writeSamples(nullptr, 5), -1);
 }
 
-TEST_F(FileEncoder, PresetAndSettingsReachThePlugin)
-{
+TEST_F(FileEncoder, PresetAndSettingsReachThePlugin) {
     make();
     Bytes bank(kChunkBytes);
     for (size_t i = 0; i < bank.size(); ++i) bank[i] = uint8_t(0xA0 + i);
@@ -294,16 +281,14 @@ TEST_F(FileEncoder, PresetAndSettingsReachThePlugin)
 
 class WaveExport : public FileEncoder {
 protected:
-    WaveExport()
-    {
+    WaveExport() {
         path = folder.path("out.ac3");
         file = new host::HostFileObject(path);
         set("FilePath", AttributeValue::ofObject(file->unknown()));
         set("AddWaveHeader", AttributeValue::ofInteger(1));
         output = host::HostFileStream::open(path.c_str(), host::HostFileStream::CreateNew);
     }
-    ~WaveExport() override
-    {
+    ~WaveExport() override {
         if (output) output->dropReference();
         file->dropReference();
     }
@@ -313,8 +298,7 @@ protected:
     host::HostFileStream* output;
 };
 
-TEST_F(WaveExport, BurstsBehindAWaveHeaderAndTheFileRenamed)
-{
+TEST_F(WaveExport, BurstsBehindAWaveHeaderAndTheFileRenamed) {
     make();
     ASSERT_EQ(encoder->openOutput(output, attributes), ResultOk);
     const Bytes frame = makeFrame(30, 2);  // 448 kbit/s: 1792 bytes; bsmod 2
@@ -350,13 +334,11 @@ TEST_F(WaveExport, BurstsBehindAWaveHeaderAndTheFileRenamed)
         EXPECT_EQ(wave[burst + 9], 0x0B);
         EXPECT_EQ(wave[burst + 8 + 100], 101);
         EXPECT_EQ(wave[burst + 8 + 101], 100);
-        EXPECT_EQ(std::count(wave.begin() + long(burst) + 8 + 1792, wave.begin() + long(burst) + 6144, 0),
-                  6136 - 1792);
+        EXPECT_EQ(std::count(wave.begin() + long(burst) + 8 + 1792, wave.begin() + long(burst) + 6144, 0), 6136 - 1792);
     }
 }
 
-TEST_F(WaveExport, AFrameLengthThatCannotBeTrustedStopsTheExport)
-{
+TEST_F(WaveExport, AFrameLengthThatCannotBeTrustedStopsTheExport) {
     make();
     ASSERT_EQ(encoder->openOutput(output, attributes), ResultOk);
     const std::vector<int16_t> samples(1536 * 3, 0);
@@ -368,8 +350,7 @@ TEST_F(WaveExport, AFrameLengthThatCannotBeTrustedStopsTheExport)
     EXPECT_EQ(encoder->writeSamples(samples.data(), 1536), -1);
 }
 
-TEST_F(WaveExport, AnExistingWaveFileIsNeverReplaced)
-{
+TEST_F(WaveExport, AnExistingWaveFileIsNeverReplaced) {
     std::ofstream(folder.path("out.wav")) << "keep";
     make();
     ASSERT_EQ(encoder->openOutput(output, attributes), ResultOk);
@@ -378,19 +359,17 @@ TEST_F(WaveExport, AnExistingWaveFileIsNeverReplaced)
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
-TEST(WavePath, ExtensionOfTheLastComponentReplaced)
-{
+TEST(WavePath, ExtensionOfTheLastComponentReplaced) {
     const struct {
         const char* path;
         const char* wave;
-    } rows[] = {{"/a/out.ac3", "/a/out.wav"}, {"/a/out", "/a/out.wav"}, {"/a.b/out", "/a.b/out.wav"},
+    } rows[] = {{"/a/out.ac3", "/a/out.wav"}, {"/a/out", "/a/out.wav"},     {"/a.b/out", "/a.b/out.wav"},
                 {"out.x.ac3", "out.x.wav"},   {"/a/out.wav", "/a/out.wav"}, {"", ".wav"}};
     for (const auto& row : rows) EXPECT_EQ(AC3FileEncoder::wavePath(row.path), row.wave) << row.path;
     EXPECT_EQ(AC3FileEncoder::wavePath(std::string(1020, 'a') + ".ac3"), "");  // beyond a host path
 }
 
-TEST(FileHandler, MakesEncodersOnceAttached)
-{
+TEST(FileHandler, MakesEncodersOnceAttached) {
     TestModule module;
     module.addPlugin(kEncoder);
     auto* handler = static_cast<IAudioFileHandler*>(createFileHandler(0));
@@ -420,8 +399,7 @@ TEST(FileHandler, MakesEncodersOnceAttached)
     creator->dropReference();
 }
 
-TEST(FileHandler, NoEncoderWithoutThePlugin)
-{
+TEST(FileHandler, NoEncoderWithoutThePlugin) {
     TestModule module;
     auto* handler = static_cast<IAudioFileHandler*>(createFileHandler(0));
     FObject context;  // no host creator: the handler is ready all the same

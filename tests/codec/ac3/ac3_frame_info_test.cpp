@@ -16,28 +16,26 @@ namespace {
 const struct {
     int kbps, words48, words44, words32;
 } kStandardFrameSizes[38] = {
-    {32, 64, 69, 96},       {32, 64, 70, 96},       {40, 80, 87, 120},      {40, 80, 88, 120},
-    {48, 96, 104, 144},     {48, 96, 105, 144},     {56, 112, 121, 168},    {56, 112, 122, 168},
-    {64, 128, 139, 192},    {64, 128, 140, 192},    {80, 160, 174, 240},    {80, 160, 175, 240},
-    {96, 192, 208, 288},    {96, 192, 209, 288},    {112, 224, 243, 336},   {112, 224, 244, 336},
-    {128, 256, 278, 384},   {128, 256, 279, 384},   {160, 320, 348, 480},   {160, 320, 349, 480},
-    {192, 384, 417, 576},   {192, 384, 418, 576},   {224, 448, 487, 672},   {224, 448, 488, 672},
-    {256, 512, 557, 768},   {256, 512, 558, 768},   {320, 640, 696, 960},   {320, 640, 697, 960},
-    {384, 768, 835, 1152},  {384, 768, 836, 1152},  {448, 896, 975, 1344},  {448, 896, 976, 1344},
+    {32, 64, 69, 96},        {32, 64, 70, 96},        {40, 80, 87, 120},       {40, 80, 88, 120},
+    {48, 96, 104, 144},      {48, 96, 105, 144},      {56, 112, 121, 168},     {56, 112, 122, 168},
+    {64, 128, 139, 192},     {64, 128, 140, 192},     {80, 160, 174, 240},     {80, 160, 175, 240},
+    {96, 192, 208, 288},     {96, 192, 209, 288},     {112, 224, 243, 336},    {112, 224, 244, 336},
+    {128, 256, 278, 384},    {128, 256, 279, 384},    {160, 320, 348, 480},    {160, 320, 349, 480},
+    {192, 384, 417, 576},    {192, 384, 418, 576},    {224, 448, 487, 672},    {224, 448, 488, 672},
+    {256, 512, 557, 768},    {256, 512, 558, 768},    {320, 640, 696, 960},    {320, 640, 697, 960},
+    {384, 768, 835, 1152},   {384, 768, 836, 1152},   {448, 896, 975, 1344},   {448, 896, 976, 1344},
     {512, 1024, 1114, 1536}, {512, 1024, 1115, 1536}, {576, 1152, 1253, 1728}, {576, 1152, 1254, 1728},
     {640, 1280, 1393, 1920}, {640, 1280, 1394, 1920},
 };
 
-int standardBytes(int fscod, int frmsizecod)
-{
+int standardBytes(int fscod, int frmsizecod) {
     const auto& row = kStandardFrameSizes[frmsizecod];
     return 2 * (fscod == 0 ? row.words48 : fscod == 1 ? row.words44 : row.words32);
 }
 
 class BitWriter {
 public:
-    void put(uint32_t value, int bits)
-    {
+    void put(uint32_t value, int bits) {
         for (int i = bits - 1; i >= 0; --i) {
             if (bit_ % 8 == 0) bytes.push_back(0);
             if ((value >> i) & 1) bytes.back() |= uint8_t(0x80 >> (bit_ % 8));
@@ -63,8 +61,7 @@ struct Bsi {
 };
 
 // A whole frame of the standard's size: the header written field by field, the rest filler.
-std::vector<uint8_t> makeFrame(const Bsi& b)
-{
+std::vector<uint8_t> makeFrame(const Bsi& b) {
     BitWriter w;
     w.put(0x0B77, 16);
     w.put(0x1234, 16);  // crc1, not checked by the parser
@@ -104,15 +101,14 @@ std::vector<uint8_t> makeFrame(const Bsi& b)
     return frame;
 }
 
-std::vector<uint8_t> swapped(std::vector<uint8_t> bytes)
-{
+std::vector<uint8_t> swapped(std::vector<uint8_t> bytes) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
     return bytes;
 }
 
 // The 16-byte time-stamp header: BCD time code, sample offset, rate code, engine word.
-std::vector<uint8_t> withTimeStamp(const std::vector<uint8_t>& frame, int h, int m, int s, int f, int offset, int rate)
-{
+std::vector<uint8_t> withTimeStamp(const std::vector<uint8_t>& frame, int h, int m, int s, int f, int offset,
+                                   int rate) {
     auto bcd = [](int v) { return uint16_t((v / 10) << 4 | (v % 10)); };
     const uint16_t words[8] = {0x0110, bcd(h), bcd(m), bcd(s), bcd(f), uint16_t(offset), uint16_t(rate), 0x0007};
     std::vector<uint8_t> out;
@@ -126,8 +122,7 @@ std::vector<uint8_t> withTimeStamp(const std::vector<uint8_t>& frame, int h, int
 
 }  // namespace
 
-TEST(AC3FrameInfo, FrameSizesFollowTheStandardForEveryRateAndCode)
-{
+TEST(AC3FrameInfo, FrameSizesFollowTheStandardForEveryRateAndCode) {
     const float kRates[3] = {48000, 44100, 32000};
     for (int fscod = 0; fscod < 3; ++fscod)
         for (int code = 0; code < 38; ++code) {
@@ -160,18 +155,15 @@ TEST(AC3FrameInfo, FrameSizesFollowTheStandardForEveryRateAndCode)
         }
 }
 
-TEST(AC3FrameInfo, RejectsReservedCodesAndUnknownStreams)
-{
+TEST(AC3FrameInfo, RejectsReservedCodesAndUnknownStreams) {
     const struct {
         int fscod, frmsizecod, bsid;
         int header, full;  // what parseHeader and parse answer
     } cases[] = {
-        {3, 10, 8, -1, -1},    // reserved sample rate
-        {0, 38, 8, -1, -1},    // reserved size code
-        {0, 63, 8, -1, -1},
-        {0, 30, 9, 1792, -1},  // a newer bsid: the sync information alone is fine
-        {0, 30, 10, 1792, -1},
-        {0, 30, 6, 1792, 1792},
+        {3, 10, 8, -1, -1},                           // reserved sample rate
+        {0, 38, 8, -1, -1},                           // reserved size code
+        {0, 63, 8, -1, -1},    {0, 30, 9, 1792, -1},  // a newer bsid: the sync information alone is fine
+        {0, 30, 10, 1792, -1}, {0, 30, 6, 1792, 1792},
     };
     for (const auto& c : cases) {
         Bsi b;
@@ -190,8 +182,7 @@ TEST(AC3FrameInfo, RejectsReservedCodesAndUnknownStreams)
     EXPECT_EQ(info.parseHeader(nullptr, 100), -1);
 }
 
-TEST(AC3FrameInfo, NeverReadsPastTheBytesGiven)
-{
+TEST(AC3FrameInfo, NeverReadsPastTheBytesGiven) {
     // Every prefix of a frame in each form, each in a heap block of exactly its length.
     Bsi b;
     b.timecod1 = 0x1234;
@@ -211,11 +202,10 @@ TEST(AC3FrameInfo, NeverReadsPastTheBytesGiven)
     }
 }
 
-TEST(AC3FrameInfo, FindSync)
-{
+TEST(AC3FrameInfo, FindSync) {
     std::vector<uint8_t> bytes(40, 0);
     bytes[1] = 0x01, bytes[2] = 0x10, bytes[17] = 0x0B, bytes[18] = 0x77;
-    EXPECT_EQ(AC3FrameInfo::findSync(bytes.data(), 40), 1);  // the header's offset
+    EXPECT_EQ(AC3FrameInfo::findSync(bytes.data(), 40), 1);   // the header's offset
     EXPECT_EQ(AC3FrameInfo::findSync(bytes.data(), 18), -1);  // the sync behind the header lies outside
     bytes[17] = 0x77, bytes[18] = 0x0B;
     EXPECT_EQ(AC3FrameInfo::findSync(bytes.data(), 40), 1);
@@ -226,8 +216,7 @@ TEST(AC3FrameInfo, FindSync)
     EXPECT_EQ(AC3FrameInfo::findSync(nullptr, 40), -1);
 }
 
-TEST(AC3FrameInfo, BitStreamInformationOfEveryMode)
-{
+TEST(AC3FrameInfo, BitStreamInformationOfEveryMode) {
     const int kFullChannels[8] = {2, 1, 2, 3, 3, 4, 4, 5};
     AC3FrameInfo f;  // one record for every frame, as a reader of a stream keeps it: nothing of one frame stays
     for (int acmod = 0; acmod < 8; ++acmod)
@@ -286,10 +275,9 @@ TEST(AC3FrameInfo, BitStreamInformationOfEveryMode)
         }
 }
 
-TEST(AC3FrameInfo, TimeCodes)
-{
+TEST(AC3FrameInfo, TimeCodes) {
     Bsi b;
-    b.timecod1 = 13 << 9 | 42 << 3 | 5;  // 13 h, 42 min, 40 s
+    b.timecod1 = 13 << 9 | 42 << 3 | 5;   // 13 h, 42 min, 40 s
     b.timecod2 = 3 << 11 | 17 << 6 | 32;  // + 3 s, frame 17, 32/64
     std::vector<uint8_t> frame = makeFrame(b);
     AC3FrameInfo f;
@@ -310,8 +298,7 @@ TEST(AC3FrameInfo, TimeCodes)
     EXPECT_EQ(f.originTime(), 0.0);
 }
 
-TEST(AC3FrameInfo, TimeStampHeader)
-{
+TEST(AC3FrameInfo, TimeStampHeader) {
     const struct {
         int rate;
         float fps;
@@ -337,7 +324,8 @@ TEST(AC3FrameInfo, TimeStampHeader)
     EXPECT_EQ(f.sampleOffset, 384);
     EXPECT_DOUBLE_EQ(f.originTime(), 3661 + 13 / 25.0 - 384 / 48000.0);
     String text;
-    EXPECT_NE(std::string(f.infoText(text).text()).find("\nStart of Frame: 01:01:01 (-384 samples)"), std::string::npos);
+    EXPECT_NE(std::string(f.infoText(text).text()).find("\nStart of Frame: 01:01:01 (-384 samples)"),
+              std::string::npos);
 
     data = withTimeStamp(frame, 1, 1, 1, 13, 0xFF80, 12);  // a negative offset counts as none
     ASSERT_EQ(f.parse(data.data(), int32_t(data.size())), 1808);
@@ -346,8 +334,7 @@ TEST(AC3FrameInfo, TimeStampHeader)
     EXPECT_NE(std::string(f.infoText(text).text()).find("\nStart of Frame: 01:01:01:13:00"), std::string::npos);
 }
 
-TEST(AC3FrameInfo, DescriptionOfAFiveOneStream)
-{
+TEST(AC3FrameInfo, DescriptionOfAFiveOneStream) {
     Bsi b;  // 3/2 with LFE, bsmod 0, no production information
     b.cmixlev = 0;
     b.surmixlev = 1;
@@ -355,18 +342,16 @@ TEST(AC3FrameInfo, DescriptionOfAFiveOneStream)
     AC3FrameInfo f;
     ASSERT_EQ(f.parse(frame.data(), int32_t(frame.size())), 1792);
     String text;
-    EXPECT_STREQ(f.infoText(text).text(),
-                 "Frame Size:  1792 bytes    Type:  Non-Intel (0x0B)\n"
-                 "Audio Coding Mode: 3/2 (L, C, R, SL, SR) LFE\n"
-                 "Stream Mode: Main Audio Service: Complete Main\n"
-                 "Dialog Normalization: -27 dB\n"
-                 "Data Rate: 448 kbps\n"
-                 "Center Mix: 0.707 (-3dB)    Surround Mix: 0.500 (-6dB)\n"
-                 "Copyright: Off         Original: On");
+    EXPECT_STREQ(f.infoText(text).text(), "Frame Size:  1792 bytes    Type:  Non-Intel (0x0B)\n"
+                                          "Audio Coding Mode: 3/2 (L, C, R, SL, SR) LFE\n"
+                                          "Stream Mode: Main Audio Service: Complete Main\n"
+                                          "Dialog Normalization: -27 dB\n"
+                                          "Data Rate: 448 kbps\n"
+                                          "Center Mix: 0.707 (-3dB)    Surround Mix: 0.500 (-6dB)\n"
+                                          "Copyright: Off         Original: On");
 }
 
-TEST(AC3FrameInfo, DescriptionLines)
-{
+TEST(AC3FrameInfo, DescriptionLines) {
     const struct {
         int acmod, bsmod, dsurmod, mixlevel, roomtyp;
         bool swap;
@@ -377,7 +362,8 @@ TEST(AC3FrameInfo, DescriptionLines)
         {2, 7, 0, -1, 0, false, "\nStream Mode: Main Audio Service: Karaoke\n"},
         {1, 7, 0, -1, 0, false, "\nStream Mode: Associated Service: Voice Over\n"},
         {0, 7, 0, -1, 0, false, "\nStream Mode: Associated Service: Voice Over\n"},
-        {0, 3, 0, -1, 0, false, "\nAudio Coding Mode: Ch1, Ch2 LFE\nStream Mode: Associated Service: Hearing Impaired\n"},
+        {0, 3, 0, -1, 0, false,
+         "\nAudio Coding Mode: Ch1, Ch2 LFE\nStream Mode: Associated Service: Hearing Impaired\n"},
         {6, 0, 0, -1, 0, false, "Data Rate: 448 kbps    Surround Mix: 0.500 (-6dB)\n"},
         {1, 0, 0, 10, 2, true, "    Type:  Intel (0x77)\nRoom Type: Small Room, flat Monitor\nMix Level: 90 dB SPL\n"},
     };
@@ -399,8 +385,7 @@ TEST(AC3FrameInfo, DescriptionLines)
 
 // Streams written by an independent encoder with chosen settings: every frame of the file parses, the frames
 // tile the file exactly, and the bit-stream fields and the description carry what was asked for.
-TEST(AC3FrameInfo, FramesOfAnIndependentEncoder)
-{
+TEST(AC3FrameInfo, FramesOfAnIndependentEncoder) {
     ASSERT_TRUE(ossra::test::on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
     const struct {
         const char* source;  // lavfi input

@@ -24,14 +24,12 @@ constexpr const char* kEncoder = "ZelvorOssraDigitalEncoder";
 constexpr int32_t kVendor = hyxFourCC("kvCA");
 constexpr int32_t kOriginTime = hyxFourCC("OrTi");
 
-uint32_t countOf(FUnknown* object)
-{
+uint32_t countOf(FUnknown* object) {
     object->addReference();
     return object->dropReference();
 }
 
-Bytes streamBytes(FUnknown* object)
-{
+Bytes streamBytes(FUnknown* object) {
     void* found = nullptr;
     if (!object || object->findInterface(iid::IHostByteStream, &found) != ResultOk) return {};
     auto* stream = static_cast<IHostByteStream*>(found);
@@ -48,39 +46,35 @@ Bytes streamBytes(FUnknown* object)
 
 class HandlerSettings : public testing::Test {
 protected:
-    HandlerSettings()
-    {
+    HandlerSettings() {
         module.addPlugin(kEncoder);
         const std::string resources = static_cast<plat::Bundle*>(moduleBundle)->path() + "/Contents/Resources";
         std::filesystem::copy_file(MODULE_SKIN_FILE, resources + "/skin.xml");
         handler->attachHost(creator->unknown());
     }
-    ~HandlerSettings() override
-    {
+    ~HandlerSettings() override {
         handler->detachHost();
         handler->dropReference();
         attributes->dropReference();
         EXPECT_EQ(creator->dropReference(), 0u);
     }
 
-    AC3HandlerSettings* make()
-    {
+    AC3HandlerSettings* make() {
         auto* settings = static_cast<AC3HandlerSettings*>(handler->makeSettings());
         control = module.control(kEncoder);
         return settings;
     }
-    IHostParameter* parameter(AC3HandlerSettings* settings, const char* name)
-    {
+    IHostParameter* parameter(AC3HandlerSettings* settings, const char* name) {
         IHostParameter* p = nullptr;
         settings->parameterByName(name, &p);
         return p;
     }
     void set(const char* key, const AttributeValue& value) { attributes->set(key, &value, 0); }
-    std::vector<Call> dispatcherCalls(int32_t opcode) const
-    {
+    std::vector<Call> dispatcherCalls(int32_t opcode) const {
         std::vector<Call> found;
         for (int32_t i = 0; i < control->callCount; ++i)
-            if (control->calls[i].kind == Dispatcher && control->calls[i].opcode == opcode) found.push_back(control->calls[i]);
+            if (control->calls[i].kind == Dispatcher && control->calls[i].opcode == opcode)
+                found.push_back(control->calls[i]);
         return found;
     }
 
@@ -91,8 +85,7 @@ protected:
     Control* control = nullptr;
 };
 
-TEST_F(HandlerSettings, StoredSettingsRestoreTheSameBankRateAndHeader)
-{
+TEST_F(HandlerSettings, StoredSettingsRestoreTheSameBankRateAndHeader) {
     AC3HandlerSettings* first = make();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(control, nullptr);
@@ -112,7 +105,9 @@ TEST_F(HandlerSettings, StoredSettingsRestoreTheSameBankRateAndHeader)
         bool isInteger;
         double value;
     } stored[] = {
-        {"AddWaveHeader", true, 1}, {"AudioSampleSize", true, 16}, {"AudioSampleFormat", true, 1},
+        {"AddWaveHeader", true, 1},
+        {"AudioSampleSize", true, 16},
+        {"AudioSampleFormat", true, 1},
         {"AudioSampleRate", false, 48000.0},
     };
     for (const auto& s : stored) {
@@ -148,8 +143,7 @@ TEST_F(HandlerSettings, StoredSettingsRestoreTheSameBankRateAndHeader)
     first->dropReference();
 }
 
-TEST_F(HandlerSettings, ATimeOriginReachesTheEncoderWithItsTimeCodeRate)
-{
+TEST_F(HandlerSettings, ATimeOriginReachesTheEncoderWithItsTimeCodeRate) {
     const struct {
         bool withFrameRate;
         AttributeValue frameRate;
@@ -182,8 +176,7 @@ TEST_F(HandlerSettings, ATimeOriginReachesTheEncoderWithItsTimeCodeRate)
     }
 }
 
-TEST_F(HandlerSettings, TheSampleRateReachesTheEncoderAndOnlyAListedRateTheList)
-{
+TEST_F(HandlerSettings, TheSampleRateReachesTheEncoderAndOnlyAListedRateTheList) {
     AC3HandlerSettings* settings = make();
     IHostParameter* rate = parameter(settings, "SampleRate");
     const struct {
@@ -214,8 +207,7 @@ TEST_F(HandlerSettings, TheSampleRateReachesTheEncoderAndOnlyAListedRateTheList)
     settings->dropReference();
 }
 
-TEST_F(HandlerSettings, BuildsTheEncoderViewOnceAndTheSettingsViewFromTheSkin)
-{
+TEST_F(HandlerSettings, BuildsTheEncoderViewOnceAndTheSettingsViewFromTheSkin) {
     AC3HandlerSettings* settings = make();
     IPlugView* first = nullptr;
     IPlugView* second = nullptr;
@@ -244,8 +236,7 @@ TEST_F(HandlerSettings, BuildsTheEncoderViewOnceAndTheSettingsViewFromTheSkin)
     EXPECT_EQ(settings->dropReference(), 0u);
 }
 
-TEST_F(HandlerSettings, WithoutAHostTheSettingsStoreNothing)
-{
+TEST_F(HandlerSettings, WithoutAHostTheSettingsStoreNothing) {
     auto* unattached = new AC3FileHandler;
     auto* settings = static_cast<AC3HandlerSettings*>(unattached->makeSettings());  // also before attachHost
     ASSERT_NE(settings, nullptr);
@@ -260,8 +251,7 @@ TEST_F(HandlerSettings, WithoutAHostTheSettingsStoreNothing)
     unattached->dropReference();
 }
 
-TEST(HandlerSettingsWithoutPlugin, AreNotMade)
-{
+TEST(HandlerSettingsWithoutPlugin, AreNotMade) {
     TestModule module;  // a module bundle without plug-ins
     auto* handler = new AC3FileHandler;
     EXPECT_EQ(handler->makeSettings(), nullptr);

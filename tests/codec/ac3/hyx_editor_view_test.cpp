@@ -33,8 +33,7 @@ uint32_t fakeClock() { return fakeNow; }
 
 class EditorView : public testing::Test {
 protected:
-    EditorView()
-    {
+    EditorView() {
         plat::setClockSource(&fakeClock);
         module.addPlugin(kEncoder, "EditorEffect");
         encoder = acquireSharedEncoder();  // held as the settings object's encoder process holds it
@@ -45,19 +44,16 @@ protected:
             dlclose(image);
         }
     }
-    ~EditorView() override
-    {
+    ~EditorView() override {
         if (encoder) releaseSharedEncoder();
         plat::setClockSource(nullptr);
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(encoder, nullptr);
         ASSERT_NE(control, nullptr);
     }
 
-    std::vector<Call> calls(int32_t opcode) const
-    {
+    std::vector<Call> calls(int32_t opcode) const {
         std::vector<Call> found;
         for (int32_t i = 0; i < control->callCount && i < editor_effect::kMaxCalls; ++i)
             if (control->calls[i].opcode == opcode) found.push_back(control->calls[i]);
@@ -71,8 +67,7 @@ protected:
     host::HostWindow host{{100, 80, 700, 580}};
 };
 
-TEST_F(EditorView, TakesTheEditorsSizeAndOpensTheEditorOnceInItsOverlay)
-{
+TEST_F(EditorView, TakesTheEditorsSizeAndOpensTheEditorOnceInItsOverlay) {
     auto* view = new HyxEditorView;
     ASSERT_EQ(calls(kHyxEditorGetRect).size(), 1u);
     ViewRect size;
@@ -121,8 +116,7 @@ TEST_F(EditorView, TakesTheEditorsSizeAndOpensTheEditorOnceInItsOverlay)
     EXPECT_EQ(hostWindow()->group(), hostGroup);  // back in its own group
 }
 
-TEST_F(EditorView, AHiddenHostWindowKeepsTheOverlayHiddenUntilShown)
-{
+TEST_F(EditorView, AHiddenHostWindowKeepsTheOverlayHiddenUntilShown) {
     plat::RecordingWindowBackend backend;
     plat::setWindowBackend(&backend);
     auto* view = new HyxEditorView;
@@ -167,8 +161,7 @@ TEST_F(EditorView, AHiddenHostWindowKeepsTheOverlayHiddenUntilShown)
     EXPECT_EQ(backend.log.back(), "destroy " + overlayId);
 }
 
-TEST_F(EditorView, AClickActivatesTheOverlayAndReachesTheEditorWithItsPoint)
-{
+TEST_F(EditorView, AClickActivatesTheOverlayAndReachesTheEditorWithItsPoint) {
     host.show();
     auto* view = new HyxEditorView;
     host.attach(view);
@@ -189,8 +182,7 @@ TEST_F(EditorView, AClickActivatesTheOverlayAndReachesTheEditorWithItsPoint)
     view->dropReference();
 }
 
-TEST_F(EditorView, TheOverlayFollowsItsPaneAndKeepsThePaneToItsOwnSize)
-{
+TEST_F(EditorView, TheOverlayFollowsItsPaneAndKeepsThePaneToItsOwnSize) {
     host.show();
     auto* view = new HyxEditorView;
     host.attach(view);
@@ -220,8 +212,7 @@ TEST_F(EditorView, TheOverlayFollowsItsPaneAndKeepsThePaneToItsOwnSize)
     view->dropReference();
 }
 
-TEST_F(EditorView, ThePortAndResourceMapAreRestoredAroundEveryCallAlsoWhenTheEditorThrows)
-{
+TEST_F(EditorView, ThePortAndResourceMapAreRestoredAroundEveryCallAlsoWhenTheEditorThrows) {
     host.show();
     auto* view = new HyxEditorView;
     host.attach(view);
@@ -239,9 +230,13 @@ TEST_F(EditorView, ThePortAndResourceMapAreRestoredAroundEveryCallAlsoWhenTheEdi
         void (*act)(plat::Window& editor, HyxEditorView& view);
     } actions[] = {
         {kHyxEditorDraw, [](plat::Window& w, HyxEditorView&) { w.invalidate(w.portBounds()), w.draw(); }},
-        {kHyxEditorMouse, [](plat::Window& w, HyxEditorView&) { w.click({3, 4}); }},
+        {kHyxEditorMouse,
+         [](plat::Window& w, HyxEditorView&) {
+             w.click({3, 4});
+         }},
         {kHyxEditorIdle, [](plat::Window& w, HyxEditorView&) { w.idle(); }},
-        {kHyxEditorGetRect, [](plat::Window&, HyxEditorView& v) {
+        {kHyxEditorGetRect,
+         [](plat::Window&, HyxEditorView& v) {
              const ViewRect r{0, 0, 200, 120};
              v.setViewRect(&r);
          }},
@@ -273,8 +268,7 @@ TEST_F(EditorView, ThePortAndResourceMapAreRestoredAroundEveryCallAlsoWhenTheEdi
     plat::closeResourceMap(hostMap);
 }
 
-TEST_F(EditorView, AViewNeverAttachedOrAttachedWithoutAWindowStillClosesTheEditor)
-{
+TEST_F(EditorView, AViewNeverAttachedOrAttachedWithoutAWindowStillClosesTheEditor) {
     auto* never = new HyxEditorView;
     EXPECT_EQ(never->dropReference(), 0u);
     EXPECT_EQ(calls(kHyxEditorClose).size(), 1u);
@@ -292,8 +286,7 @@ TEST_F(EditorView, AViewNeverAttachedOrAttachedWithoutAWindowStillClosesTheEdito
     EXPECT_EQ(calls(kHyxEditorClose).size(), 2u);
 }
 
-TEST_F(EditorView, AnEditorWithoutARectangleGetsNoOverlay)
-{
+TEST_F(EditorView, AnEditorWithoutARectangleGetsNoOverlay) {
     control->hasRect = false;
     auto* view = new HyxEditorView;
     ViewRect size{1, 2, 3, 4};
@@ -313,8 +306,7 @@ TEST_F(EditorView, AnEditorWithoutARectangleGetsNoOverlay)
     EXPECT_EQ(calls(kHyxEditorClose).size(), 1u);
 }
 
-TEST_F(EditorView, AViewKeepsTheEncoderInstanceAliveAfterItsMakerLetGo)
-{
+TEST_F(EditorView, AViewKeepsTheEncoderInstanceAliveAfterItsMakerLetGo) {
     auto* view = new HyxEditorView;
     host.attach(view);
     releaseSharedEncoder();  // the settings object that made the view is gone

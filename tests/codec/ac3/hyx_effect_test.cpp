@@ -12,8 +12,7 @@ using namespace logging_effect;
 
 namespace {
 
-std::vector<Call> dispatcherCalls(const Control* control)
-{
+std::vector<Call> dispatcherCalls(const Control* control) {
     std::vector<Call> calls;
     for (int32_t i = 0; i < control->callCount; ++i)
         if (control->calls[i].kind == Dispatcher) calls.push_back(control->calls[i]);
@@ -27,8 +26,7 @@ protected:
     EffectBundle bundle{"LoggingEffect"};
 };
 
-TEST_F(EffectHost, FirstInstanceLoadsAndLastUnloads)
-{
+TEST_F(EffectHost, FirstInstanceLoadsAndLastUnloads) {
     const plat::ResourceFile before = plat::currentResourceFile();
     HyxEffect* first = HyxEffect::create(bundle);
     ASSERT_NE(first, nullptr);
@@ -51,8 +49,7 @@ TEST_F(EffectHost, FirstInstanceLoadsAndLastUnloads)
     EXPECT_EQ(plat::currentResourceFile(), before);  // the plug-in's resource map went with it
 }
 
-TEST_F(EffectHost, VersionAskedDuringTheEntryAndTheInstanceKnownFromOpenOn)
-{
+TEST_F(EffectHost, VersionAskedDuringTheEntryAndTheInstanceKnownFromOpenOn) {
     HyxEffect* effect = HyxEffect::create(bundle);
     ASSERT_NE(effect, nullptr);
     const Control* control = module.control("LoggingEffect");
@@ -71,8 +68,7 @@ TEST_F(EffectHost, VersionAskedDuringTheEntryAndTheInstanceKnownFromOpenOn)
     delete effect;
 }
 
-TEST_F(EffectHost, EachInstanceHasItsOwnTimeInformation)
-{
+TEST_F(EffectHost, EachInstanceHasItsOwnTimeInformation) {
     HyxEffect* a = HyxEffect::create(bundle);
     HyxEffect* b = HyxEffect::create(bundle);
     ASSERT_TRUE(a && b);
@@ -90,8 +86,7 @@ TEST_F(EffectHost, EachInstanceHasItsOwnTimeInformation)
     delete b;
 }
 
-TEST_F(EffectHost, CallsCarryTheirExactArguments)
-{
+TEST_F(EffectHost, CallsCarryTheirExactArguments) {
     HyxEffect* effect = HyxEffect::create(bundle);
     ASSERT_NE(effect, nullptr);
     Control* control = module.control("LoggingEffect");
@@ -106,10 +101,12 @@ TEST_F(EffectHost, CallsCarryTheirExactArguments)
         int32_t opcode, index;
         intptr_t value;
         float opt;
-    } expected[] = {
-        {kHyxSetSampleRate, 0, 0, 44100}, {kHyxSetBlockSize, 0, 1536, 0}, {kHyxSuspendResume, 0, 1, 0},
-        {kHyxSuspendResume, 0, 0, 0},     {kHyxVendorSpecific, hyxFourCC("kvCA"), hyxFourCC("OrTi"), 3600.5f},
-        {kHyxGetVersion, 0, 0, 0}};
+    } expected[] = {{kHyxSetSampleRate, 0, 0, 44100},
+                    {kHyxSetBlockSize, 0, 1536, 0},
+                    {kHyxSuspendResume, 0, 1, 0},
+                    {kHyxSuspendResume, 0, 0, 0},
+                    {kHyxVendorSpecific, hyxFourCC("kvCA"), hyxFourCC("OrTi"), 3600.5f},
+                    {kHyxGetVersion, 0, 0, 0}};
     const std::vector<Call> calls = dispatcherCalls(control);
     ASSERT_EQ(calls.size(), std::size(expected));
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -122,8 +119,7 @@ TEST_F(EffectHost, CallsCarryTheirExactArguments)
     delete effect;
 }
 
-TEST_F(EffectHost, HostCallbackServesVersionAndTimeOnly)
-{
+TEST_F(EffectHost, HostCallbackServesVersionAndTimeOnly) {
     EXPECT_EQ(HyxEffect::hostCallback(nullptr, kHyxHostVersion, 0, 0, nullptr, 0), 2400);
     EXPECT_EQ(HyxEffect::hostCallback(nullptr, kHyxHostGetTime, 0, 0, nullptr, 0), 0);
     AEffect stranger{};  // no instance in its host word
@@ -136,8 +132,7 @@ TEST_F(EffectHost, HostCallbackServesVersionAndTimeOnly)
     delete effect;
 }
 
-TEST_F(EffectHost, VersionAnswers)
-{
+TEST_F(EffectHost, VersionAnswers) {
     HyxEffect* effect = HyxEffect::create(bundle);
     ASSERT_NE(effect, nullptr);
     Control* control = module.control("LoggingEffect");
@@ -154,8 +149,7 @@ TEST_F(EffectHost, VersionAnswers)
     delete effect;
 }
 
-TEST_F(EffectHost, ExceptionsInsideThePluginReadAsZero)
-{
+TEST_F(EffectHost, ExceptionsInsideThePluginReadAsZero) {
     HyxEffect* effect = HyxEffect::create(bundle);
     ASSERT_NE(effect, nullptr);
     Control* control = module.control("LoggingEffect");
@@ -180,8 +174,7 @@ TEST_F(EffectHost, ExceptionsInsideThePluginReadAsZero)
     EXPECT_FALSE(module.imageLoaded("LoggingEffect"));
 }
 
-TEST_F(EffectHost, ChunksAreCopiedBothWays)
-{
+TEST_F(EffectHost, ChunksAreCopiedBothWays) {
     HyxEffect* effect = HyxEffect::create(bundle);
     ASSERT_NE(effect, nullptr);
     Control* control = module.control("LoggingEffect");
@@ -202,8 +195,7 @@ TEST_F(EffectHost, ChunksAreCopiedBothWays)
     delete effect;
 }
 
-TEST_F(EffectHost, NoChunkCallsWithoutChunkPrograms)
-{
+TEST_F(EffectHost, NoChunkCallsWithoutChunkPrograms) {
     // The flags are read when the record is made: the first instance loads the bundle, so the control block
     // can only be reached for the second.
     HyxEffect* loader = HyxEffect::create(bundle);
@@ -222,16 +214,15 @@ TEST_F(EffectHost, NoChunkCallsWithoutChunkPrograms)
     delete loader;
 }
 
-TEST_F(EffectHost, SpeakerArrangements)
-{
+TEST_F(EffectHost, SpeakerArrangements) {
     const struct {
         int32_t channels;
         bool oldStyle;
         int32_t type;
         std::vector<int32_t> speakers;
     } rows[] = {
-        {0, true, -1, {}},          {1, true, 0, {1}},         {2, false, 1, {0, 1}},
-        {3, true, -2, {1, 2, 4}},   {3, false, -2, {0, 1, 2}}, {6, true, -2, {1, 2, 4, 8, 16, 32}},
+        {0, true, -1, {}},        {1, true, 0, {1}},         {2, false, 1, {0, 1}},
+        {3, true, -2, {1, 2, 4}}, {3, false, -2, {0, 1, 2}}, {6, true, -2, {1, 2, 4, 8, 16, 32}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.channels);
@@ -246,16 +237,15 @@ TEST_F(EffectHost, SpeakerArrangements)
     }
 }
 
-TEST_F(EffectHost, TimeCodeRates)
-{
+TEST_F(EffectHost, TimeCodeRates) {
     HyxEffect* effect = HyxEffect::create(bundle);
     ASSERT_NE(effect, nullptr);
     const struct {
         double fps;
         int32_t drop, code;
-    } rows[] = {{24, 0, 0},      {24, 1, 0},          {25, 0, 1},           {30, 0, 3},     {30, 1, 5},
-                {60, 1, 13},     {29.97, 0, 2},       {29.97, 1, 4},        {23.976, 0, 10}, {24.975, 1, 11},
-                {59.94, 0, 12},  {30000.0 / 1001, 1, 4}, {29.5, 0, 0},      {0, 0, 0}};
+    } rows[] = {{24, 0, 0},    {24, 1, 0},    {25, 0, 1},      {30, 0, 3},      {30, 1, 5},     {60, 1, 13},
+                {29.97, 0, 2}, {29.97, 1, 4}, {23.976, 0, 10}, {24.975, 1, 11}, {59.94, 0, 12}, {30000.0 / 1001, 1, 4},
+                {29.5, 0, 0},  {0, 0, 0}};
     for (const auto& row : rows) {
         effect->setTimeCodeRate(row.fps, row.drop);
         EXPECT_EQ(effect->timeInfo().timeCodeRate, row.code) << row.fps << " drop " << row.drop;
@@ -267,8 +257,7 @@ TEST_F(EffectHost, TimeCodeRates)
 // loads it anew.
 class FaultyPlugin : public testing::TestWithParam<const char*> {};
 
-TEST_P(FaultyPlugin, OpensNothingAndUnloads)
-{
+TEST_P(FaultyPlugin, OpensNothingAndUnloads) {
     TestModule module;
     module.addPlugin("Faulty", GetParam());
     EffectBundle bundle("Faulty");
@@ -286,8 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, FaultyPlugin,
                          testing::Values("NullEntryEffect", "WrongMagicEffect", "NoEntryEffect",
                                          "ThrowingEntryEffect"));
 
-TEST(EffectBundleLoad, MissingBundleOrModule)
-{
+TEST(EffectBundleLoad, MissingBundleOrModule) {
     EffectBundle absent("NotThere");
     EXPECT_FALSE(absent.load());  // no module bundle at all
     TestModule module;
@@ -295,8 +283,7 @@ TEST(EffectBundleLoad, MissingBundleOrModule)
     EXPECT_FALSE(absent.isLoaded());
 }
 
-TEST(SharedEncoder, OneInstanceForAllUsersUntilTheLast)
-{
+TEST(SharedEncoder, OneInstanceForAllUsersUntilTheLast) {
     TestModule module;
     module.addPlugin("ZelvorOssraDigitalEncoder");
     HyxEffect* first = acquireSharedEncoder();

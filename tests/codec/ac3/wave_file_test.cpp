@@ -19,30 +19,26 @@ namespace {
 // The header as the RIFF/WAVE format lays it out, built here from its fields.
 class Riff {
 public:
-    Riff& text(const char* four)
-    {
+    Riff& text(const char* four) {
         bytes.insert(bytes.end(), four, four + 4);
         return *this;
     }
     Riff& u16(uint32_t v) { return le(v, 2); }
     Riff& u32(uint32_t v) { return le(v, 4); }
-    Riff& raw(std::initializer_list<uint8_t> b)
-    {
+    Riff& raw(std::initializer_list<uint8_t> b) {
         bytes.insert(bytes.end(), b);
         return *this;
     }
     std::vector<uint8_t> bytes;
 
 private:
-    Riff& le(uint32_t v, int n)
-    {
+    Riff& le(uint32_t v, int n) {
         for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
         return *this;
     }
 };
 
-std::vector<uint8_t> headerOf(WaveFile& wave)
-{
+std::vector<uint8_t> headerOf(WaveFile& wave) {
     auto* stream = new host::HostMemoryStream;
     wave.setStream(stream);
     EXPECT_TRUE(wave.writeHeader());
@@ -59,8 +55,7 @@ public:
     KORVANDEL_FOBJECT_REFERENCES
     tresult findInterface(const TUID& iid, void** obj) override { return FObject::findInterface(iid, obj); }
     tresult read(void*, int32_t, int32_t* done) override { return *done = 0, ResultOk; }
-    tresult write(const void*, int32_t count, int32_t* done) override
-    {
+    tresult write(const void*, int32_t count, int32_t* done) override {
         *done = std::min(count, room_);
         room_ -= *done;
         return *done == count ? ResultOk : ResultFailed;
@@ -74,35 +69,52 @@ private:
 
 }  // namespace
 
-TEST(WaveFile, DefaultHeader)
-{
+TEST(WaveFile, DefaultHeader) {
     WaveFile wave(nullptr);
     const std::vector<uint8_t> expected = Riff()
-                                              .text("RIFF").u32(36).text("WAVE")
-                                              .text("fmt ").u32(16).u16(1).u16(2).u32(44100).u32(176400).u16(4).u16(16)
-                                              .text("data").u32(0)
+                                              .text("RIFF")
+                                              .u32(36)
+                                              .text("WAVE")
+                                              .text("fmt ")
+                                              .u32(16)
+                                              .u16(1)
+                                              .u16(2)
+                                              .u32(44100)
+                                              .u32(176400)
+                                              .u16(4)
+                                              .u16(16)
+                                              .text("data")
+                                              .u32(0)
                                               .bytes;
     EXPECT_EQ(headerOf(wave), expected);
     EXPECT_EQ(wave.headerBytes(), 44);
 }
 
-TEST(WaveFile, StereoSizes)
-{
+TEST(WaveFile, StereoSizes) {
     WaveFile wave(nullptr);
     wave.setFormat(2, 48000, 16);
     EXPECT_EQ(wave.format().byteRate, 192000u);
     EXPECT_EQ(wave.format().blockAlign, 4);
     wave.setFrameCount(1536);
     const std::vector<uint8_t> expected = Riff()
-                                              .text("RIFF").u32(6180).text("WAVE")
-                                              .text("fmt ").u32(16).u16(1).u16(2).u32(48000).u32(192000).u16(4).u16(16)
-                                              .text("data").u32(6144)
+                                              .text("RIFF")
+                                              .u32(6180)
+                                              .text("WAVE")
+                                              .text("fmt ")
+                                              .u32(16)
+                                              .u16(1)
+                                              .u16(2)
+                                              .u32(48000)
+                                              .u32(192000)
+                                              .u16(4)
+                                              .u16(16)
+                                              .text("data")
+                                              .u32(6144)
                                               .bytes;
     EXPECT_EQ(headerOf(wave), expected);
 }
 
-TEST(WaveFile, ExtensibleHeaderForMoreThanTwoChannels)
-{
+TEST(WaveFile, ExtensibleHeaderForMoreThanTwoChannels) {
     WaveFile wave(nullptr);
     wave.setFormat(6, 48000, 16);
     wave.setFrameCount(10);
@@ -111,11 +123,23 @@ TEST(WaveFile, ExtensibleHeaderForMoreThanTwoChannels)
     EXPECT_EQ(wave.format().channelMask, 0x3Fu);
     const std::vector<uint8_t> expected =
         Riff()
-            .text("RIFF").u32(120 + 60).text("WAVE")
-            .text("fmt ").u32(40).u16(0xFFFE).u16(6).u32(48000).u32(576000).u16(12).u16(16)
-            .u16(22).u16(16).u32(0x3F)
+            .text("RIFF")
+            .u32(120 + 60)
+            .text("WAVE")
+            .text("fmt ")
+            .u32(40)
+            .u16(0xFFFE)
+            .u16(6)
+            .u32(48000)
+            .u32(576000)
+            .u16(12)
+            .u16(16)
+            .u16(22)
+            .u16(16)
+            .u32(0x3F)
             .raw({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
-            .text("data").u32(120)
+            .text("data")
+            .u32(120)
             .bytes;
     const std::vector<uint8_t> header = headerOf(wave);
     EXPECT_EQ(header, expected);
@@ -123,8 +147,7 @@ TEST(WaveFile, ExtensibleHeaderForMoreThanTwoChannels)
     EXPECT_EQ(wave.headerBytes(), 68);
 }
 
-TEST(WaveFile, SizesBeyondRiffAreHeldAtTheLargest)
-{
+TEST(WaveFile, SizesBeyondRiffAreHeldAtTheLargest) {
     WaveFile wave(nullptr);
     wave.setFormat(2, 48000, 16);
     wave.setFrameCount(int64_t(3) << 30);  // 12 GiB of samples
@@ -137,8 +160,7 @@ TEST(WaveFile, SizesBeyondRiffAreHeldAtTheLargest)
     EXPECT_EQ(u32At(40), 0xFFFFFFFFu - 36);
 }
 
-TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites)
-{
+TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites) {
     auto* stream = new host::HostMemoryStream;
     {
         WaveFile wave(stream);
@@ -171,8 +193,7 @@ TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites)
     EXPECT_FALSE(none.rewriteHeader());
 }
 
-TEST(WaveFile, AnIndependentReaderTakesTheHeader)
-{
+TEST(WaveFile, AnIndependentReaderTakesTheHeader) {
     ASSERT_TRUE(ossra::test::on_path("ffprobe")) << "ffprobe must be on PATH (scripts/setup installs it)";
     ossra::test::TempDir folder;
     const struct {
@@ -209,7 +230,7 @@ TEST(WaveFile, AnIndependentReaderTakesTheHeader)
         int status = 0;
         const std::string line = ossra::test::run_command(command, &status);
         ASSERT_EQ(status, 0) << command;
-        EXPECT_EQ(line, "pcm_s16le," + std::to_string(c.rate) + "," + std::to_string(c.channels) + "," +
-                                         c.layout + "," + std::to_string(frames) + "\n");
+        EXPECT_EQ(line, "pcm_s16le," + std::to_string(c.rate) + "," + std::to_string(c.channels) + "," + c.layout +
+                            "," + std::to_string(frames) + "\n");
     }
 }

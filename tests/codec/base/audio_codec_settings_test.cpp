@@ -29,8 +29,7 @@ namespace {
 
 const char* const kRates[] = {"32 kHz", "44.1 kHz", "48 kHz", nullptr};
 
-uint32_t countOf(FUnknown* object)
-{
+uint32_t countOf(FUnknown* object) {
     object->addReference();
     return object->dropReference();
 }
@@ -38,8 +37,7 @@ uint32_t countOf(FUnknown* object)
 // The AC-3 module's two export options on the base, as a codec's settings register them.
 class TwoOptionSettings : public AudioCodecSettings {
 public:
-    explicit TwoOptionSettings(IHostCreator* creator, bool withOptions = true) : AudioCodecSettings(creator)
-    {
+    explicit TwoOptionSettings(IHostCreator* creator, bool withOptions = true) : AudioCodecSettings(creator) {
         if (!withOptions) return;
         wave = parameters().addToggleParameter(100, "AddWaveHeader", 0, 0);
         rate = parameters().addListParameter(101, "SampleRate", kRates, nullptr, 0);
@@ -52,16 +50,14 @@ public:
 // The module's bundle as the host entered it, holding the module's own description.
 class AudioCodecSettingsTest : public ::testing::Test {
 protected:
-    AudioCodecSettingsTest()
-    {
+    AudioCodecSettingsTest() {
         const std::string resources = folder.path("AC3FileCodec.bundle/Contents/Resources");
         std::filesystem::create_directories(resources);
         std::filesystem::copy_file(MODULE_SKIN_FILE, resources + "/skin.xml");
         bundle = plat::Bundle::create(folder.path("AC3FileCodec.bundle"));
         moduleBundle = bundle;
     }
-    ~AudioCodecSettingsTest() override
-    {
+    ~AudioCodecSettingsTest() override {
         moduleBundle = nullptr;
         bundle->release();
         EXPECT_EQ(creator->dropReference(), 0u);
@@ -74,8 +70,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AudioCodecSettingsTest, HandsOutEachInterfacePartOnOneCount)
-{
+TEST_F(AudioCodecSettingsTest, HandsOutEachInterfacePartOnOneCount) {
     auto* settings = new TwoOptionSettings(creator);
     const struct {
         const FUID& iid;
@@ -106,8 +101,7 @@ TEST_F(AudioCodecSettingsTest, HandsOutEachInterfacePartOnOneCount)
     EXPECT_EQ(settings->dropReference(), 0u);
 }
 
-TEST_F(AudioCodecSettingsTest, LendsParametersByName)
-{
+TEST_F(AudioCodecSettingsTest, LendsParametersByName) {
     auto* settings = new TwoOptionSettings(creator);
     IPlugController* controller = settings;
     IHostParameter* found = nullptr;
@@ -122,8 +116,7 @@ TEST_F(AudioCodecSettingsTest, LendsParametersByName)
     settings->dropReference();
 }
 
-TEST_F(AudioCodecSettingsTest, BuildsTheSettingsViewFromTheModulesDescription)
-{
+TEST_F(AudioCodecSettingsTest, BuildsTheSettingsViewFromTheModulesDescription) {
     auto* settings = new TwoOptionSettings(creator);
     EXPECT_TRUE(settings->requestSkin());
 
@@ -147,8 +140,7 @@ TEST_F(AudioCodecSettingsTest, BuildsTheSettingsViewFromTheModulesDescription)
     EXPECT_EQ(view->dropReference(), 0u);  // and the settings go with it
 }
 
-TEST_F(AudioCodecSettingsTest, BuildsNoOtherView)
-{
+TEST_F(AudioCodecSettingsTest, BuildsNoOtherView) {
     auto* settings = new TwoOptionSettings(creator);
     IPlugView* placeholder = new CPluginView;
     for (const char* name : {"EncoderView", "settings", "", static_cast<const char*>(nullptr)}) {
@@ -162,8 +154,7 @@ TEST_F(AudioCodecSettingsTest, BuildsNoOtherView)
     settings->dropReference();
 }
 
-TEST_F(AudioCodecSettingsTest, NoViewWhereTheDescriptionCannotBeBuilt)
-{
+TEST_F(AudioCodecSettingsTest, NoViewWhereTheDescriptionCannotBeBuilt) {
     // Without the parameters the description names.
     auto* bare = new TwoOptionSettings(creator, false);
     EXPECT_FALSE(bare->requestSkin());
@@ -180,8 +171,7 @@ TEST_F(AudioCodecSettingsTest, NoViewWhereTheDescriptionCannotBeBuilt)
     settings->dropReference();
 }
 
-TEST_F(AudioCodecSettingsTest, HoldsTheCreatorOnceAndGivesItBack)
-{
+TEST_F(AudioCodecSettingsTest, HoldsTheCreatorOnceAndGivesItBack) {
     const uint32_t before = countOf(creator->unknown());
     auto* settings = new TwoOptionSettings(creator);
     EXPECT_EQ(settings->hostCreator(), static_cast<IHostCreator*>(creator));
@@ -190,8 +180,7 @@ TEST_F(AudioCodecSettingsTest, HoldsTheCreatorOnceAndGivesItBack)
     EXPECT_EQ(countOf(creator->unknown()), before);
 }
 
-TEST_F(AudioCodecSettingsTest, MakesMemoryStreamsWithOneReference)
-{
+TEST_F(AudioCodecSettingsTest, MakesMemoryStreamsWithOneReference) {
     auto* settings = new TwoOptionSettings(creator);
     IHostByteStream* stream = settings->newHostMemoryStream();
     ASSERT_NE(stream, nullptr);
@@ -202,8 +191,7 @@ TEST_F(AudioCodecSettingsTest, MakesMemoryStreamsWithOneReference)
     settings->dropReference();
 }
 
-TEST_F(AudioCodecSettingsTest, ParameterTextStaysInsideTheCallersBuffer)
-{
+TEST_F(AudioCodecSettingsTest, ParameterTextStaysInsideTheCallersBuffer) {
     auto* settings = new TwoOptionSettings(creator);
     settings->setParameterText(101, "48 kHz");
     char text[16];
@@ -227,8 +215,7 @@ TEST_F(AudioCodecSettingsTest, ParameterTextStaysInsideTheCallersBuffer)
     settings->dropReference();
 }
 
-TEST(AudioCodecSettings, WorksWithoutAHostCreator)
-{
+TEST(AudioCodecSettings, WorksWithoutAHostCreator) {
     auto* settings = new TwoOptionSettings(nullptr);
     EXPECT_EQ(settings->wave, nullptr);
     EXPECT_EQ(settings->parameters().parameterCount(), 0);

@@ -20,8 +20,7 @@ class BareContext : public FObject {};
 
 }  // namespace
 
-TEST(AudioFileHandler, AttachAndDetachKeepTheCreatorCounted)
-{
+TEST(AudioFileHandler, AttachAndDetachKeepTheCreatorCounted) {
     auto* creator = new host::HostCreator;
     auto* handler = new AudioFileHandler(ac3Type(), 22);
 
@@ -47,8 +46,7 @@ TEST(AudioFileHandler, AttachAndDetachKeepTheCreatorCounted)
     creator->dropReference();
 }
 
-TEST(AudioFileHandler, EachHandlerKeepsItsOwnCreator)
-{
+TEST(AudioFileHandler, EachHandlerKeepsItsOwnCreator) {
     auto* creatorA = new host::HostCreator;
     auto* creatorB = new host::HostCreator;
     auto* a = new AudioFileHandler(ac3Type(), 22);
@@ -64,8 +62,7 @@ TEST(AudioFileHandler, EachHandlerKeepsItsOwnCreator)
         EXPECT_EQ(o->dropReference(), 0u);
 }
 
-TEST(AudioFileHandler, InterfacesAndDefaults)
-{
+TEST(AudioFileHandler, InterfacesAndDefaults) {
     auto* handler = new AudioFileHandler(ac3Type(), 22);
     void* out = nullptr;
     ASSERT_EQ(handler->findInterface(iid::IAudioFileHandler, &out), ResultOk);
@@ -94,8 +91,7 @@ TEST(AudioFileHandler, InterfacesAndDefaults)
     part->dropReference();
 }
 
-TEST(AudioEncoderDecoder, BaseAnswers)
-{
+TEST(AudioEncoderDecoder, BaseAnswers) {
     auto* creator = new host::HostCreator;
     auto* stream = new host::HostMemoryStream;
     auto* encoder = new AudioEncoder(creator);
@@ -133,8 +129,7 @@ TEST(AudioEncoderDecoder, BaseAnswers)
     creator->dropReference();
 }
 
-TEST(AttributeValue, TextCopiesAreIndependent)
-{
+TEST(AttributeValue, TextCopiesAreIndependent) {
     char text[] = "48 kHz";
     AttributeValue built = AttributeValue::ofText(text);
     EXPECT_FALSE(built.isOwned());
@@ -154,8 +149,7 @@ TEST(AttributeValue, TextCopiesAreIndependent)
     EXPECT_STREQ(second.text(), "48 kHz");
 }
 
-TEST(AttributeValue, ObjectCopiesHoldAReference)
-{
+TEST(AttributeValue, ObjectCopiesHoldAReference) {
     auto* object = new host::HostMemoryStream;
     {
         AttributeValue built = AttributeValue::ofObject(object->unknown());

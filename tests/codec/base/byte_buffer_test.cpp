@@ -12,8 +12,7 @@ namespace {
 std::vector<uint8_t> bytesOf(const ByteBuffer& b) { return {b.data(), b.data() + b.fillSize()}; }
 }  // namespace
 
-TEST(ByteBuffer, PutGrowsByWhatItNeedsPlusTheStep)
-{
+TEST(ByteBuffer, PutGrowsByWhatItNeedsPlusTheStep) {
     ByteBuffer b;
     std::vector<uint8_t> data(5000, 7);
     ASSERT_EQ(b.put(data.data(), 10), 1);
@@ -32,8 +31,7 @@ TEST(ByteBuffer, PutGrowsByWhatItNeedsPlusTheStep)
     EXPECT_EQ(bytesOf(text), (std::vector<uint8_t>{'a', 'b', 'c', 'd', 0, 0, '!'}));
 }
 
-TEST(ByteBuffer, SizeAndFill)
-{
+TEST(ByteBuffer, SizeAndFill) {
     ByteBuffer b(16, 0xEE);
     b.setFillSize(10);
     b.setSize(4);
@@ -58,8 +56,7 @@ TEST(ByteBuffer, SizeAndFill)
     EXPECT_EQ(b.fillSize(), 0u);
 }
 
-TEST(ByteBuffer, InsertFrontAndPrepend)
-{
+TEST(ByteBuffer, InsertFrontAndPrepend) {
     const uint8_t start[3] = {1, 2, 3};
     ByteBuffer b(start, 3);
     b.setFillSize(3);
@@ -71,8 +68,7 @@ TEST(ByteBuffer, InsertFrontAndPrepend)
     EXPECT_EQ(bytesOf(b), (std::vector<uint8_t>{'>', 'x', 'y', 0, 0, 1, 2, 3}));
 }
 
-TEST(ByteBuffer, CopyWithinAndByteAt)
-{
+TEST(ByteBuffer, CopyWithinAndByteAt) {
     const uint8_t start[6] = {1, 2, 3, 4, 5, 6};
     ByteBuffer b(start, 6);
     EXPECT_EQ(b.copyWithin(0, 2, 4), 1);  // overlapping ranges
@@ -89,8 +85,7 @@ TEST(ByteBuffer, CopyWithinAndByteAt)
     EXPECT_EQ(*b.byteAt(1000), 0);  // reads 0 again
 }
 
-TEST(ByteBuffer, CopyMoveTakeEquals)
-{
+TEST(ByteBuffer, CopyMoveTakeEquals) {
     ByteBuffer a;
     a.setGrowStep(100);
     a.put("hello");

@@ -11,8 +11,7 @@ using namespace Korvandel;
 
 namespace {
 
-std::vector<int> contents(CmTLinkedList<int>& list)
-{
+std::vector<int> contents(CmTLinkedList<int>& list) {
     std::vector<int> out;
     std::unique_ptr<CmTIterator<int>> it(list.newIterator());
     while (!it->isDone()) out.push_back(*it->next());
@@ -21,8 +20,7 @@ std::vector<int> contents(CmTLinkedList<int>& list)
 
 }  // namespace
 
-TEST(LinkedList, IndexingAndRemoval)
-{
+TEST(LinkedList, IndexingAndRemoval) {
     CmTLinkedList<int> list;
     for (int v : {10, 20, 30}) EXPECT_EQ(list.add(v), 1);
     EXPECT_EQ(list.count(), 3);
@@ -47,8 +45,7 @@ TEST(LinkedList, IndexingAndRemoval)
     EXPECT_EQ(contents(list), (std::vector<int>{5}));
 }
 
-TEST(LinkedList, ValuesAndLookups)
-{
+TEST(LinkedList, ValuesAndLookups) {
     CmTLinkedList<int> list;
     for (int v : {1, 2, 1, 3}) list.add(v);
     EXPECT_EQ(list.countOf(1), 2);
@@ -74,8 +71,7 @@ TEST(LinkedList, ValuesAndLookups)
     EXPECT_EQ(list.total(), 0);
 }
 
-TEST(LinkedList, Iterators)
-{
+TEST(LinkedList, Iterators) {
     CmTLinkedList<int> empty;
     std::unique_ptr<CmTIterator<int>> none(empty.newIterator());
     EXPECT_TRUE(none->isDone());
@@ -100,8 +96,7 @@ TEST(LinkedList, Iterators)
     EXPECT_EQ(contents(list), (std::vector<int>{1, 3}));
 }
 
-TEST(RingBuffer, CapacityNeedsTheResizableFlag)
-{
+TEST(RingBuffer, CapacityNeedsTheResizableFlag) {
     CmTRingBuffer<short> ring;
     EXPECT_EQ(ring.setCapacity(262144), 0);
     EXPECT_EQ(ring.capacity(), 0);
@@ -112,8 +107,7 @@ TEST(RingBuffer, CapacityNeedsTheResizableFlag)
     EXPECT_EQ(ring.writePosition(), 0);
 }
 
-TEST(RingBuffer, QueueWrapsAndKeepsOrderWhenEnlarged)
-{
+TEST(RingBuffer, QueueWrapsAndKeepsOrderWhenEnlarged) {
     CmTRingBuffer<short> ring;
     ring.setResizable(true);
     ring.setCapacity(8);

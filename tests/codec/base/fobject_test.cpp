@@ -24,8 +24,7 @@ private:
 
 }  // namespace
 
-TEST(FObject, FindInterface)
-{
+TEST(FObject, FindInterface) {
     bool destroyed = false;
     auto* object = new Probe(destroyed);
     void* out = nullptr;
@@ -48,8 +47,7 @@ TEST(FObject, FindInterface)
     EXPECT_TRUE(destroyed);
 }
 
-TEST(FObject, CountsAnswerFromTheirOwnAtomicStep)
-{
+TEST(FObject, CountsAnswerFromTheirOwnAtomicStep) {
     // Every addReference answers the count its own increment made, so across threads no answer repeats.
     bool destroyed = false;
     auto* object = new Probe(destroyed);
@@ -82,8 +80,7 @@ TEST(FObject, CountsAnswerFromTheirOwnAtomicStep)
     EXPECT_TRUE(destroyed);
 }
 
-TEST(AtomicCounter, AnswersTheValueBefore)
-{
+TEST(AtomicCounter, AnswersTheValueBefore) {
     int32_t value = 5;
     EXPECT_EQ(atomicIncrement(&value), 5);
     EXPECT_EQ(atomicDecrement(&value), 6);

@@ -8,8 +8,7 @@
 using namespace Korvandel;
 
 namespace {
-std::string registry(const FUID& id)
-{
+std::string registry(const FUID& id) {
     char text[39];
     id.toRegistryString(text);
     return text;
@@ -17,8 +16,7 @@ std::string registry(const FUID& id)
 }  // namespace
 
 // Every identifier of the module against its canonical text as the family publishes it.
-TEST(FUID, ModuleIdentifiersHaveTheirPublishedText)
-{
+TEST(FUID, ModuleIdentifiersHaveTheirPublishedText) {
     const struct {
         const FUID& id;
         const char* text;
@@ -62,8 +60,7 @@ TEST(FUID, ModuleIdentifiersHaveTheirPublishedText)
     }
 }
 
-TEST(FUID, BytesAreTheWordsMostSignificantFirst)
-{
+TEST(FUID, BytesAreTheWordsMostSignificantFirst) {
     const FUID id(0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10);
     uint8_t raw[16];
     id.toRaw(raw);
@@ -76,8 +73,7 @@ TEST(FUID, BytesAreTheWordsMostSignificantFirst)
     EXPECT_FALSE(FUID(nullptr).isValid());
 }
 
-TEST(FUID, TextForms)
-{
+TEST(FUID, TextForms) {
     const FUID unknown(0, 0, 0xC0000000, 0x46);
     EXPECT_TRUE(unknown == iid::FUnknown);
     char hex[33];
@@ -104,8 +100,7 @@ TEST(FUID, TextForms)
     EXPECT_EQ(id.word(4), 1u);
 }
 
-TEST(FUID, PrintDeclarationStaysInsideItsBuffer)
-{
+TEST(FUID, PrintDeclarationStaysInsideItsBuffer) {
     const FUID id(0x12345678, 0x9ABCDEF0, 0x0F1E2D3C, 0x4B5A6978);
     const struct {
         int style;
@@ -127,8 +122,7 @@ TEST(FUID, PrintDeclarationStaysInsideItsBuffer)
     id.printDeclaration(nullptr, 0, 0);
 }
 
-TEST(FUID, ValidityAndGenerate)
-{
+TEST(FUID, ValidityAndGenerate) {
     FUID id;
     EXPECT_FALSE(id.isValid());
     uint8_t raw[16] = {};

@@ -1,6 +1,6 @@
+#include "codec/base/interface_ids.h"
 #include "codec/base/kstring.h"
 #include "codec/base/string_result.h"
-#include "codec/base/interface_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ struct CaseDefault {
 
 }  // namespace
 
-TEST(String, Construction)
-{
+TEST(String, Construction) {
     EXPECT_STREQ(String("abc", 2).text(), "ab");
     EXPECT_STREQ(String("abc", 10).text(), "abc");  // never past the terminator
     EXPECT_EQ(String(nullptr).rawText(), nullptr);
@@ -37,8 +36,7 @@ TEST(String, Construction)
     EXPECT_STREQ(String(abcdef.slice(1, 2)).text(), "bc");
 }
 
-TEST(String, AssignmentAndOwnership)
-{
+TEST(String, AssignmentAndOwnership) {
     String s("hello");
     EXPECT_TRUE(s.assign(s.text()));  // its own text: unchanged
     EXPECT_STREQ(s.text(), "hello");
@@ -68,8 +66,7 @@ TEST(String, AssignmentAndOwnership)
     EXPECT_STREQ(a.text(), "a");
 }
 
-TEST(String, FormatKeeps4095Characters)
-{
+TEST(String, FormatKeeps4095Characters) {
     String s;
     EXPECT_TRUE(s.format("%d-%s", 42, "x"));
     EXPECT_STREQ(s.text(), "42-x");
@@ -78,8 +75,7 @@ TEST(String, FormatKeeps4095Characters)
     EXPECT_EQ(s.length(), 4095);
 }
 
-TEST(String, Resize)
-{
+TEST(String, Resize) {
     String s;
     ASSERT_TRUE(s.resize(3));
     EXPECT_EQ(s.length(), 0);  // a fresh buffer starts with a terminator
@@ -94,8 +90,7 @@ TEST(String, Resize)
 }
 
 // Each edit on a starting text, with the text it leaves.
-TEST(String, Edits)
-{
+TEST(String, Edits) {
     const struct {
         const char* start;
         std::function<void(String&)> edit;
@@ -140,8 +135,7 @@ TEST(String, Edits)
     }
 }
 
-TEST(String, ReplaceText)
-{
+TEST(String, ReplaceText) {
     String s("aaa");
     EXPECT_EQ(s.replaceText("a", "b", true), 2);
     EXPECT_STREQ(s.text(), "bbb");
@@ -159,8 +153,7 @@ TEST(String, ReplaceText)
     EXPECT_STREQ(s.text(), "aa-aa");
 }
 
-TEST(String, Search)
-{
+TEST(String, Search) {
     const String s("abcbc");
     EXPECT_EQ(s.find("bc"), 1);
     EXPECT_EQ(s.findLast("bc"), 3);
@@ -180,8 +173,7 @@ TEST(String, Search)
     EXPECT_EQ(String().find("a"), -1);
 }
 
-TEST(String, Compare)
-{
+TEST(String, Compare) {
     CaseDefault restore;
     const String upper("ABC");
     EXPECT_NE(upper.compare("abc"), 0);
@@ -208,8 +200,7 @@ TEST(String, Compare)
     EXPECT_EQ(String("Abc").compareStart("ab", -1, CompareCaseInsensitive), 0);
 }
 
-TEST(String, Slices)
-{
+TEST(String, Slices) {
     const String abc("abc");
     StringSlice s = abc.slice(10, 5);
     EXPECT_EQ(s.start, abc.text() + 2);
@@ -228,8 +219,7 @@ TEST(String, Slices)
     EXPECT_LT(abc.slice(0, 2).compare(other.slice(1, 3)), 0);
 }
 
-TEST(String, Conversions)
-{
+TEST(String, Conversions) {
     EXPECT_EQ(String("-123x").toInt64(), -123);
     EXPECT_EQ(String().toInt64(), 0);
     int64_t n = 7;
@@ -263,8 +253,7 @@ TEST(String, Conversions)
     EXPECT_STREQ(terminated, "abc");
 }
 
-TEST(String, LengthPrefixed)
-{
+TEST(String, LengthPrefixed) {
     uint8_t buffer[256];
     String(std::string(300, 'p').c_str()).toLengthPrefixed(buffer);
     EXPECT_EQ(buffer[0], 255);
@@ -277,8 +266,7 @@ TEST(String, LengthPrefixed)
     EXPECT_FALSE(back.fromLengthPrefixed(nullptr));
 }
 
-TEST(String, SixteenBitText)
-{
+TEST(String, SixteenBitText) {
     String s;
     EXPECT_TRUE(s.fromUTF16(u"48 kHz"));
     EXPECT_STREQ(s.text(), "48 kHz");
@@ -322,8 +310,7 @@ TEST(String, SixteenBitText)
     EXPECT_STREQ(s.text(), "plain");
 }
 
-TEST(String, Concatenation)
-{
+TEST(String, Concatenation) {
     const String a("ab"), b("cd");
     EXPECT_STREQ((a + b).text(), "abcd");
     EXPECT_STREQ((a + "x").text(), "abx");
@@ -335,8 +322,7 @@ TEST(String, Concatenation)
     EXPECT_EQ(String::toLowerChar('Q'), 'q');
 }
 
-TEST(StringResult, CountsAndText)
-{
+TEST(StringResult, CountsAndText) {
     auto* result = new StringResult;
     void* out = nullptr;
     ASSERT_EQ(result->findInterface(iid::IStringResult, &out), ResultOk);

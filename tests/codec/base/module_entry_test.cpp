@@ -29,8 +29,7 @@ void releaseBundle(BundleRef) { --gBundleReferences; }
 FUnknown* createFileHandler(intptr_t) { return static_cast<IAudioFileHandler*>(new CountedHandler); }
 }  // namespace Korvandel
 
-TEST(ModuleEntry, BundleIsHeldFromEntryToExit)
-{
+TEST(ModuleEntry, BundleIsHeldFromEntryToExit) {
     int bundle = 0;
     EXPECT_TRUE(bundleEntry(nullptr));
     EXPECT_EQ(moduleBundle, nullptr);
@@ -49,8 +48,7 @@ TEST(ModuleEntry, BundleIsHeldFromEntryToExit)
     EXPECT_EQ(gBundleReferences, 0);
 }
 
-TEST(ModuleEntry, OneFactoryWhileItLives)
-{
+TEST(ModuleEntry, OneFactoryWhileItLives) {
     IPluginFactory2* first = GetPluginFactory();
     IPluginFactory2* second = GetPluginFactory();
     ASSERT_NE(first, nullptr);
@@ -66,8 +64,7 @@ TEST(ModuleEntry, OneFactoryWhileItLives)
     EXPECT_EQ(fresh->dropReference(), 0u);
 }
 
-TEST(ModuleEntry, FactoryDescribesVendorAndClass)
-{
+TEST(ModuleEntry, FactoryDescribesVendorAndClass) {
     IPluginFactory2* factory = GetPluginFactory();
     FactoryInfo vendor;
     std::memset(&vendor, 0xAA, sizeof vendor);
@@ -100,8 +97,7 @@ TEST(ModuleEntry, FactoryDescribesVendorAndClass)
     factory->dropReference();
 }
 
-TEST(ModuleEntry, MakeInstance)
-{
+TEST(ModuleEntry, MakeInstance) {
     IPluginFactory2* factory = GetPluginFactory();
     void* out = nullptr;
     ASSERT_EQ(factory->makeInstance(cid::AC3FileHandler, iid::IAudioFileHandler, &out), ResultOk);
@@ -125,8 +121,7 @@ TEST(ModuleEntry, MakeInstance)
     factory->dropReference();
 }
 
-TEST(PluginFactory, FindInterface)
-{
+TEST(PluginFactory, FindInterface) {
     auto* factory = new CPluginFactory(moduleFactoryInfo());
     for (const FUID* id : {&iid::IPluginFactory, &iid::IPluginFactory2, &iid::FUnknown}) {
         void* out = nullptr;
@@ -140,8 +135,7 @@ TEST(PluginFactory, FindInterface)
     EXPECT_EQ(factory->dropReference(), 0u);
 }
 
-TEST(PluginFactory, ClassTableGrowsByTen)
-{
+TEST(PluginFactory, ClassTableGrowsByTen) {
     auto* factory = new CPluginFactory(moduleFactoryInfo());
     auto create = [](intptr_t context) -> FUnknown* { return context ? nullptr : nullptr; };
     EXPECT_EQ(factory->registerClass(nullptr, create, 0), 0);

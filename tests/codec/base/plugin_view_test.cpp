@@ -6,8 +6,7 @@
 
 using namespace Korvandel;
 
-TEST(CPluginView, KeepsItsRectangle)
-{
+TEST(CPluginView, KeepsItsRectangle) {
     IPlugView* view = new CPluginView;
     ViewRect r{1, 2, 3, 4};
     ASSERT_EQ(view->viewSize(&r), ResultOk);
@@ -26,8 +25,7 @@ TEST(CPluginView, KeepsItsRectangle)
     given->dropReference();
 }
 
-TEST(CPluginView, AttachesToAWindowAndAnswersTheDefaults)
-{
+TEST(CPluginView, AttachesToAWindowAndAnswersTheDefaults) {
     auto* view = new CPluginView;
     IPlugView* v = view;
     int window = 0;
@@ -43,8 +41,7 @@ TEST(CPluginView, AttachesToAWindowAndAnswersTheDefaults)
     v->dropReference();
 }
 
-TEST(CPluginView, HandsItselfOutWithAReference)
-{
+TEST(CPluginView, HandsItselfOutWithAReference) {
     auto* view = new CPluginView;
     void* out = nullptr;
     ASSERT_EQ(view->findInterface(iid::IPlugView, &out), ResultOk);

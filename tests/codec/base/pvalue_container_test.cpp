@@ -21,8 +21,7 @@ namespace {
 
 const char* const kRates[] = {"32 kHz", "44.1 kHz", "48 kHz", nullptr};
 
-uint32_t countOf(FUnknown* object)
-{
+uint32_t countOf(FUnknown* object) {
     object->addReference();
     return object->dropReference();
 }
@@ -39,8 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PValueContainerTest, CallsEachKindInItsOrder)
-{
+TEST_F(PValueContainerTest, CallsEachKindInItsOrder) {
     using Add = std::function<IHostParameter*(PValueContainer&)>;
     const struct {
         const char* kind;
@@ -48,33 +46,47 @@ TEST_F(PValueContainerTest, CallsEachKindInItsOrder)
         Add add;
         std::vector<std::string> calls;
     } cases[] = {
-        {"list, first item shown", true,
+        {"list, first item shown",
+         true,
          [](PValueContainer& c) { return c.addListParameter(101, "SampleRate", kRates, nullptr, 0); },
          {"setItems(32 kHz|44.1 kHz|48 kHz)", "setString(32 kHz, 0)", "connect(101)", "setParameterFlags(1, 0)"}},
-        {"list, initial text", true,
+        {"list, initial text",
+         true,
          [](PValueContainer& c) { return c.addListParameter(101, "SampleRate", kRates, "48 kHz", 6); },
          {"setItems(32 kHz|44.1 kHz|48 kHz)", "setString(48 kHz, 0)", "connect(101)", "setParameterFlags(1, 6)"}},
-        {"list without items or text", true,
+        {"list without items or text",
+         true,
          [](PValueContainer& c) { return c.addListParameter(101, "Empty", nullptr, nullptr, 0); },
          {"connect(101)", "setParameterFlags(1, 0)"}},
-        {"toggle off", true, [](PValueContainer& c) { return c.addToggleParameter(100, "AddWaveHeader", 0, 0); },
+        {"toggle off",
+         true,
+         [](PValueContainer& c) { return c.addToggleParameter(100, "AddWaveHeader", 0, 0); },
          {"setInt(0, 0)", "setDefaultValue(0)", "setParameterFlags(1, 0)", "connect(100)"}},
-        {"toggle on", true, [](PValueContainer& c) { return c.addToggleParameter(100, "AddWaveHeader", 5, 3); },
+        {"toggle on",
+         true,
+         [](PValueContainer& c) { return c.addToggleParameter(100, "AddWaveHeader", 5, 3); },
          {"setInt(5, 0)", "setDefaultValue(1)", "setParameterFlags(1, 3)", "connect(100)"}},
-        {"integer", true, [](PValueContainer& c) { return c.addIntegerParameter(102, "Count", -3, 9, 4, 2); },
+        {"integer",
+         true,
+         [](PValueContainer& c) { return c.addIntegerParameter(102, "Count", -3, 9, 4, 2); },
          {"setIntMin(-3)", "setIntMax(9)", "setInt(4, 0)", "setDefaultValue(4)", "setParameterFlags(1, 2)",
           "connect(102)"}},
-        {"float with decimals", true,
+        {"float with decimals",
+         true,
          [](PValueContainer& c) { return c.addFloatParameter(103, "Gain", 0.0f, 1.0f, 0.25f, 2, 0); },
          {"setFloatMin(0)", "setFloatMax(1)", "setFloat(0.25, 0)", "setDecimals(2)", "setDefaultValue(0.25)",
           "setParameterFlags(1, 0)", "connect(103)"}},
-        {"float, host's format", true,
+        {"float, host's format",
+         true,
          [](PValueContainer& c) { return c.addFloatParameter(103, "Gain", -1.0f, 1.0f, 0.5f, -1, 0); },
          {"setFloatMin(-1)", "setFloatMax(1)", "setFloat(0.5, 0)", "setDefaultValue(0.5)", "setParameterFlags(1, 0)",
           "connect(103)"}},
-        {"string", true, [](PValueContainer& c) { return c.addStringParameter(104, "Title", "abc", 0); },
+        {"string",
+         true,
+         [](PValueContainer& c) { return c.addStringParameter(104, "Title", "abc", 0); },
          {"setString(abc, 0)", "connect(104)", "setParameterFlags(1, 0)"}},
-        {"toggle without a controller", false,
+        {"toggle without a controller",
+         false,
          [](PValueContainer& c) { return c.addToggleParameter(100, "AddWaveHeader", 1, 0); },
          {"setInt(1, 0)", "setDefaultValue(1)", "setParameterFlags(1, 0)"}},
     };
@@ -92,8 +104,7 @@ TEST_F(PValueContainerTest, CallsEachKindInItsOrder)
     EXPECT_TRUE(controller.changes.empty());  // the module's own setup reports nothing
 }
 
-TEST_F(PValueContainerTest, FindsByIdAndByName)
-{
+TEST_F(PValueContainerTest, FindsByIdAndByName) {
     PValueContainer container(creator, &controller);
     IHostParameter* wave = container.addToggleParameter(100, "AddWaveHeader", 0, 0);
     IHostParameter* rate = container.addListParameter(101, "SampleRate", kRates, nullptr, 0);
@@ -116,8 +127,7 @@ TEST_F(PValueContainerTest, FindsByIdAndByName)
     EXPECT_EQ(countOf(rate), 1u);  // lookups lend, they add nothing
 }
 
-TEST_F(PValueContainerTest, NameCopiesStayInsideTheCallersBuffer)
-{
+TEST_F(PValueContainerTest, NameCopiesStayInsideTheCallersBuffer) {
     PValueContainer container(creator, &controller);
     container.addToggleParameter(100, "AddWaveHeader", 0, 0);
     container.addStringParameter(104, nullptr, "", 0);
@@ -128,9 +138,14 @@ TEST_F(PValueContainerTest, NameCopiesStayInsideTheCallersBuffer)
         int32_t answer;
         const char* text;  // for answer 1
     } cases[] = {
-        {0, 32, 1, "AddWaveHeader"}, {0, 14, 1, "AddWaveHeader"}, {0, 4, 1, "Add"}, {0, 1, 1, ""},
+        {0, 32, 1, "AddWaveHeader"},
+        {0, 14, 1, "AddWaveHeader"},
+        {0, 4, 1, "Add"},
+        {0, 1, 1, ""},
         {1, 8, 1, ""},  // a null name reads as an empty text
-        {0, 0, 0, nullptr},          {2, 32, 0, nullptr},         {-1, 32, 0, nullptr},
+        {0, 0, 0, nullptr},
+        {2, 32, 0, nullptr},
+        {-1, 32, 0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << "/" << c.capacity);
@@ -145,8 +160,7 @@ TEST_F(PValueContainerTest, NameCopiesStayInsideTheCallersBuffer)
     }
 }
 
-TEST_F(PValueContainerTest, SavesAndLoadsEveryValueType)
-{
+TEST_F(PValueContainerTest, SavesAndLoadsEveryValueType) {
     PValueContainer container(creator, &controller);
     IHostParameter* wave = container.addToggleParameter(100, "AddWaveHeader", 1, 0);
     IHostParameter* rate = container.addListParameter(101, "SampleRate", kRates, "48 kHz", 0);
@@ -162,7 +176,7 @@ TEST_F(PValueContainerTest, SavesAndLoadsEveryValueType)
     EXPECT_TRUE(values->getInt(7, "SampleRate", &i) && i == 2);
     EXPECT_TRUE(values->getFloat(7, "Gain", &d) && d == 0.25);
     EXPECT_STREQ(values->getString(7, "Title"), "Main mix");
-    EXPECT_STREQ(values->getString(7, "Note"), "");  // a text of size 0 is stored as an empty text
+    EXPECT_STREQ(values->getString(7, "Note"), "");        // a text of size 0 is stored as an empty text
     EXPECT_EQ(values->getInt(8, "AddWaveHeader", &i), 0);  // groups stay apart
 
     wave->setInt(0, 0);
@@ -181,7 +195,8 @@ TEST_F(PValueContainerTest, SavesAndLoadsEveryValueType)
     size = sizeof text;
     empty->getString(text, &size);
     EXPECT_STREQ(text, "kept");
-    EXPECT_EQ(controller.changedIds(), (std::vector<int32_t>{100, 101, 103, 104, 105}));  // the flag reached the setters
+    EXPECT_EQ(controller.changedIds(),
+              (std::vector<int32_t>{100, 101, 103, 104, 105}));  // the flag reached the setters
 
     // Names the list lacks leave their parameters as they are.
     ASSERT_EQ(container.loadValues(9, 0, values), 1);
@@ -190,8 +205,7 @@ TEST_F(PValueContainerTest, SavesAndLoadsEveryValueType)
     values->dropReference();
 }
 
-TEST_F(PValueContainerTest, WithoutAListUsesTheHostsOwn)
-{
+TEST_F(PValueContainerTest, WithoutAListUsesTheHostsOwn) {
     PValueContainer container(creator, &controller);
     IHostParameter* rate = container.addListParameter(101, "SampleRate", kRates, "44.1 kHz", 0);
     ASSERT_EQ(container.saveValues(1, nullptr), 1);
@@ -204,8 +218,7 @@ TEST_F(PValueContainerTest, WithoutAListUsesTheHostsOwn)
     EXPECT_EQ(alone.loadValues(1, 0, nullptr), 0);
 }
 
-TEST_F(PValueContainerTest, HoldsOneReferenceOnEachParameterAndOnTheCreator)
-{
+TEST_F(PValueContainerTest, HoldsOneReferenceOnEachParameterAndOnTheCreator) {
     const uint32_t creatorBefore = countOf(creator->unknown());
     auto* container = new PValueContainer(creator, &controller);
     EXPECT_EQ(countOf(creator->unknown()), creatorBefore + 1);
@@ -235,8 +248,7 @@ TEST_F(PValueContainerTest, HoldsOneReferenceOnEachParameterAndOnTheCreator)
     EXPECT_EQ(countOf(creator->unknown()), creatorBefore);
 }
 
-TEST_F(PValueContainerTest, DisposeAllEmptiesTheList)
-{
+TEST_F(PValueContainerTest, DisposeAllEmptiesTheList) {
     PValueContainer container(creator, &controller);
     IHostParameter* p = container.addToggleParameter(100, "AddWaveHeader", 0, 0);
     p->addReference();
@@ -252,8 +264,7 @@ public:
     OneKindCreator(bool makes, host::CallLog* log) : makes_(makes), log_(log) {}
     KORVANDEL_FOBJECT_REFERENCES
     tresult findInterface(const TUID& iid, void** obj) override { return FObject::findInterface(iid, obj); }
-    tresult createObject(const TUID&, void** obj) override
-    {
+    tresult createObject(const TUID&, void** obj) override {
         *obj = makes_ ? (new host::HostParameter(host::HostParameter::Kind::Text, log_))->parameter() : nullptr;
         return makes_ ? ResultOk : ResultNoInterface;
     }
@@ -263,8 +274,7 @@ private:
     host::CallLog* log_;
 };
 
-TEST(PValueContainer, AddsNothingWithoutAParameterFromTheHost)
-{
+TEST(PValueContainer, AddsNothingWithoutAParameterFromTheHost) {
     PValueContainer alone(nullptr, nullptr);
     EXPECT_EQ(alone.addToggleParameter(100, "AddWaveHeader", 0, 0), nullptr);
     EXPECT_EQ(alone.parameterCount(), 0);
@@ -279,8 +289,7 @@ TEST(PValueContainer, AddsNothingWithoutAParameterFromTheHost)
     EXPECT_EQ(creator->dropReference(), 0u);
 }
 
-TEST(PValueContainer, SkipsTheStepsWhoseInterfaceTheParameterLacks)
-{
+TEST(PValueContainer, SkipsTheStepsWhoseInterfaceTheParameterLacks) {
     host::CallLog calls;
     auto* creator = new OneKindCreator(true, &calls);  // text parameters: no items, no number format
     {
@@ -289,8 +298,8 @@ TEST(PValueContainer, SkipsTheStepsWhoseInterfaceTheParameterLacks)
         EXPECT_EQ(calls, (host::CallLog{"setString(32 kHz, 0)", "setParameterFlags(1, 0)"}));
         calls.clear();
         ASSERT_NE(container.addFloatParameter(103, "Gain", 0, 1, 0.5f, 2, 0), nullptr);
-        EXPECT_EQ(calls, (host::CallLog{"setFloatMin(0)", "setFloatMax(1)", "setFloat(0.5, 0)",
-                                        "setDefaultValue(0.5)", "setParameterFlags(1, 0)"}));
+        EXPECT_EQ(calls, (host::CallLog{"setFloatMin(0)", "setFloatMax(1)", "setFloat(0.5, 0)", "setDefaultValue(0.5)",
+                                        "setParameterFlags(1, 0)"}));
     }
     EXPECT_EQ(creator->dropReference(), 0u);
 }

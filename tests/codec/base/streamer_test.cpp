@@ -22,8 +22,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StreamerTest, ByteOrders)
-{
+TEST_F(StreamerTest, ByteOrders) {
     streamer.setByteOrder(FStreamer::LittleEndian);
     ASSERT_TRUE(streamer.writeInt32(1));
     ASSERT_TRUE(streamer.writeUInt16(0x1234));
@@ -37,8 +36,7 @@ TEST_F(StreamerTest, ByteOrders)
     EXPECT_EQ(bytes().back(), 0xAB);
 }
 
-TEST_F(StreamerTest, FloatsAreOrderedLikeIntegers)
-{
+TEST_F(StreamerTest, FloatsAreOrderedLikeIntegers) {
     ASSERT_TRUE(streamer.writeFloat(1.0f));   // 3F800000
     ASSERT_TRUE(streamer.writeDouble(-2.0));  // C000000000000000
     EXPECT_EQ(bytes(), (std::vector<uint8_t>{0x3F, 0x80, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0}));
@@ -51,8 +49,7 @@ TEST_F(StreamerTest, FloatsAreOrderedLikeIntegers)
     EXPECT_EQ(d, -2.0);
 }
 
-TEST_F(StreamerTest, RoundTripOfEveryKind)
-{
+TEST_F(StreamerTest, RoundTripOfEveryKind) {
     streamer.setByteOrder(FStreamer::LittleEndian);
     const int16_t shorts[3] = {-1, 2, 0x7FFF};
     const uint64_t longs[2] = {0x0102030405060708ull, 0};
@@ -84,8 +81,7 @@ TEST_F(StreamerTest, RoundTripOfEveryKind)
     EXPECT_EQ(readLongs[0], longs[0]);
 }
 
-TEST_F(StreamerTest, ShortReads)
-{
+TEST_F(StreamerTest, ShortReads) {
     const uint8_t three[3] = {1, 2, 3};
     streamer.writeRaw(three, 3);
     streamer.seek(0, IHostByteStream::SeekFromStart);
@@ -112,8 +108,7 @@ TEST_F(StreamerTest, ShortReads)
     EXPECT_TRUE(flag);
 }
 
-TEST_F(StreamerTest, SizeMarkerBlocks)
-{
+TEST_F(StreamerTest, SizeMarkerBlocks) {
     SizeMarker unbegun(streamer);
     EXPECT_EQ(unbegun.endWrite(), 0);
     EXPECT_TRUE(bytes().empty());

@@ -11,8 +11,7 @@ namespace ossra::common {
 namespace {
 
 // latab[i] adds 10 log10(1 + 10^(-d/10)) dB in 128 units per 6.02 dB, for a difference d of 2i units.
-TEST(BitAllocTables, LogAdditionFollowsTheDecibelSum)
-{
+TEST(BitAllocTables, LogAdditionFollowsTheDecibelSum) {
     for (int i = 0; i < kLatabSize; ++i) {
         const double exact = 64 * std::log2(1 + std::exp2(-i / 32.0));
         EXPECT_LT(std::fabs(latab[i] - exact), 1.0) << i;
@@ -24,13 +23,11 @@ TEST(BitAllocTables, LogAdditionFollowsTheDecibelSum)
 
 // The encoder's shorter table (212 entries, index limited to 210) gives the same sums: every entry from 210
 // on is 0.
-TEST(BitAllocTables, ShortLogAdditionTableIsEquivalent)
-{
+TEST(BitAllocTables, ShortLogAdditionTableIsEquivalent) {
     for (int i = 210; i < kLatabSize; ++i) EXPECT_EQ(latab[i], 0) << i;
 }
 
-TEST(BitAllocTables, BandsCoverTheBins)
-{
+TEST(BitAllocTables, BandsCoverTheBins) {
     EXPECT_EQ(babndtab[kBands - 1], kMaxBins);
     for (int bin = 0; bin < kMaxBins; ++bin) {
         const int b = masktab[bin];
@@ -43,8 +40,7 @@ TEST(BitAllocTables, BandsCoverTheBins)
 // A coupling range with no gains or decays: the mask is the band power itself. Band 35 (bins 49-54) with
 // exponents 0, 1, 1, 3, 3, 3 sums to 3072 + latab[64] + latab[74] and nothing for the bins 421 units below
 // (index 210): a table with 1 there once made every A/52 decoder read a different allocation.
-TEST(MaskingCurve, LogAddsTheBinsOfABand)
-{
+TEST(MaskingCurve, LogAddsTheBinsOfABand) {
     std::vector<int16_t> exps(256, 0), psd(256), mask(kBands);
     const int16_t band35[6] = {0, 1, 1, 3, 3, 3};
     std::copy(band35, band35 + 6, exps.begin() + 49);
@@ -59,8 +55,7 @@ TEST(MaskingCurve, LogAddsTheBinsOfABand)
 }
 
 // The LFE range ends at bin 7: nothing past it is read (the arrays here are exactly that long).
-TEST(MaskingCurve, LfeRangeStaysInsideItsSevenBins)
-{
+TEST(MaskingCurve, LfeRangeStaysInsideItsSevenBins) {
     std::vector<int16_t> exps = {2, 3, 4, 5, 6, 7, 8}, psd(7), mask(7);
     MaskParams p{slowdec[2], fastdec[1], slowgain[1], fastgain[4], dbpbtab[0], 0, 0};
     int fastleak = 0, slowleak = 0;
@@ -68,8 +63,7 @@ TEST(MaskingCurve, LfeRangeStaysInsideItsSevenBins)
     for (int b = 0; b < 7; ++b) EXPECT_GE(mask[b], hth[0][b]);
 }
 
-TEST(Pointers, ZeroOffsetsAndHistogram)
-{
+TEST(Pointers, ZeroOffsetsAndHistogram) {
     std::vector<int16_t> psd(256, 3072), mask(kBands, 1000), bap(256, 7);
     int histogram[16] = {};
     EXPECT_TRUE(calc_gbits(bap.data(), mask.data(), psd.data(), 0, floortab[7], true, histogram, 0, 253, 0, 50));
@@ -84,15 +78,13 @@ TEST(Pointers, ZeroOffsetsAndHistogram)
     EXPECT_EQ(histogram[15], 73);
 }
 
-TEST(Pointers, MaskBeyondTheAddressRangeIsLimitedAndReported)
-{
+TEST(Pointers, MaskBeyondTheAddressRangeIsLimitedAndReported) {
     std::vector<int16_t> psd(256, 0), mask(kBands, 9000), bap(256);
     EXPECT_FALSE(calc_gbits(bap.data(), mask.data(), psd.data(), 0, 0, false, nullptr, 0, 10, 0, 50));
     EXPECT_EQ(bap[0], 0);
 }
 
-TEST(DeltaBitAllocation, SegmentsPastTheLastBandAreDropped)
-{
+TEST(DeltaBitAllocation, SegmentsPastTheLastBandAreDropped) {
     const int16_t offsets[2] = {3, 31}, lengths[2] = {2, 15}, codes[2] = {7, 0};
     std::vector<int16_t> deltas(kBands);  // exactly the 50 bands
     EXPECT_FALSE(calc_delt(2, offsets, lengths, codes, 10, deltas.data()));

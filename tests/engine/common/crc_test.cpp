@@ -10,8 +10,7 @@ using namespace ossra::common;
 namespace {
 
 // Plain polynomial division, bit by bit, no table: the remainder of the words read as one polynomial.
-uint16_t crc_bitwise(const std::vector<uint16_t>& words, uint16_t start)
-{
+uint16_t crc_bitwise(const std::vector<uint16_t>& words, uint16_t start) {
     uint32_t r = start;
     for (uint16_t w : words) {
         for (int bit = 15; bit >= 0; --bit) {
@@ -24,8 +23,7 @@ uint16_t crc_bitwise(const std::vector<uint16_t>& words, uint16_t start)
 
 }  // namespace
 
-TEST(Crc, TableMatchesBitwiseDivision)
-{
+TEST(Crc, TableMatchesBitwiseDivision) {
     std::mt19937 rng(7);
     for (int n : {0, 1, 2, 5, 97, 1919}) {
         std::vector<uint16_t> words(n);
@@ -37,8 +35,7 @@ TEST(Crc, TableMatchesBitwiseDivision)
     EXPECT_EQ(crctab_r[0x80], 0xC002);
 }
 
-TEST(Crc, BackwardCrcMakesTheRunCheckToZero)
-{
+TEST(Crc, BackwardCrcMakesTheRunCheckToZero) {
     std::mt19937 rng(11);
     for (int n : {2, 3, 40, 719, 1199}) {
         std::vector<uint16_t> words(n);

@@ -9,17 +9,19 @@
 
 using namespace ossra::common;
 
-TEST(FixedPoint, F2sRoundsDownAndSaturates)
-{
-    struct Case { double x; int16_t expected; } cases[] = {
-        {0.5, 16384}, {1.0, 32767}, {-1.0, -32768}, {-1.5, -32768}, {-0.00001, -1}, {0.00001, 0},
-        {32767.5 / 32768, 32767}, {-32768.5 / 32768, -32768}, {0.0, 0}, {-0.5 / 32768, -1},
+TEST(FixedPoint, F2sRoundsDownAndSaturates) {
+    struct Case {
+        double x;
+        int16_t expected;
+    } cases[] = {
+        {0.5, 16384},   {1.0, 32767},       {-1.0, -32768},           {-1.5, -32768},
+        {-0.00001, -1}, {0.00001, 0},       {32767.5 / 32768, 32767}, {-32768.5 / 32768, -32768},
+        {0.0, 0},       {-0.5 / 32768, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(DSPf2s(c.x), c.expected) << c.x;
 }
 
-TEST(FixedPoint, F2sMatchesFloorOverADenseSweep)
-{
+TEST(FixedPoint, F2sMatchesFloorOverADenseSweep) {
     // Pins the rounding: any change of it shows here.
     for (int i = -70000; i <= 70000; ++i) {
         const double x = i / 65536.0 + 1e-7;
@@ -29,19 +31,30 @@ TEST(FixedPoint, F2sMatchesFloorOverADenseSweep)
     }
 }
 
-TEST(FixedPoint, SatClamps)
-{
+TEST(FixedPoint, SatClamps) {
     EXPECT_EQ(DSPsat(30000, 10000), 32767);
     EXPECT_EQ(DSPsat(-30000, -10000), -32768);
     EXPECT_EQ(DSPsat(100, -50), 50);
 }
 
-TEST(FixedPoint, NormalizeCountsDoublings)
-{
-    struct Case { double x; int limit; int count; double normalised; } cases[] = {
-        {0.1, 48, 3, 0.8}, {3.0, 48, -2, 0.75}, {-0.1, 48, 3, -0.8}, {0.0, 5, 5, 0.0},
-        {0.5, 48, 0, 0.5}, {-1.0, 48, 0, -1.0}, {-0.5, 48, 1, -1.0}, {1.0, 48, -1, 0.5},
-        {-3.0, 48, -2, -0.75}, {0.001, 4, 4, 0.016}, {1e-20, 48, 48, 1e-20 * 281474976710656.0},
+TEST(FixedPoint, NormalizeCountsDoublings) {
+    struct Case {
+        double x;
+        int limit;
+        int count;
+        double normalised;
+    } cases[] = {
+        {0.1, 48, 3, 0.8},
+        {3.0, 48, -2, 0.75},
+        {-0.1, 48, 3, -0.8},
+        {0.0, 5, 5, 0.0},
+        {0.5, 48, 0, 0.5},
+        {-1.0, 48, 0, -1.0},
+        {-0.5, 48, 1, -1.0},
+        {1.0, 48, -1, 0.5},
+        {-3.0, 48, -2, -0.75},
+        {0.001, 4, 4, 0.016},
+        {1e-20, 48, 48, 1e-20 * 281474976710656.0},
     };
     for (const auto& c : cases) {
         double v = c.x;
@@ -51,8 +64,7 @@ TEST(FixedPoint, NormalizeCountsDoublings)
     }
 }
 
-TEST(FixedPoint, NormCountsWhatNormalizeCounts)
-{
+TEST(FixedPoint, NormCountsWhatNormalizeCounts) {
     // Powers of two (exactly at the range edges), their neighbours and values spread over 60 octaves, of both
     // signs, against every limit the engine uses and the edges of the limit.
     for (int k = 0; k <= 60; ++k) {
@@ -75,11 +87,25 @@ TEST(FixedPoint, NormCountsWhatNormalizeCounts)
     }
 }
 
-TEST(FixedPoint, NormOfFourCountsWhatNormCountsAtTheEdges)
-{
-    const double cases[] = {0.0, -0.0, 1e-310, -1e-310, 1.0, -1.0, kFracMax, 1.5, -1.5, 3.0, -2.0, 1e300,
-                            -0.5, -std::ldexp(1.0, -30), std::ldexp(1.0, -1022), -std::ldexp(1.0, -1022),
-                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+TEST(FixedPoint, NormOfFourCountsWhatNormCountsAtTheEdges) {
+    const double cases[] = {0.0,
+                            -0.0,
+                            1e-310,
+                            -1e-310,
+                            1.0,
+                            -1.0,
+                            kFracMax,
+                            1.5,
+                            -1.5,
+                            3.0,
+                            -2.0,
+                            1e300,
+                            -0.5,
+                            -std::ldexp(1.0, -30),
+                            std::ldexp(1.0, -1022),
+                            -std::ldexp(1.0, -1022),
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
     // Each case in each lane, the other lanes ordinary fractions.
     for (double x : cases) {
         for (int limit : {1, 24, 48, 64}) {
@@ -95,8 +121,7 @@ TEST(FixedPoint, NormOfFourCountsWhatNormCountsAtTheEdges)
     }
 }
 
-TEST(FixedPoint, LogIsMinusLog2Over48)
-{
+TEST(FixedPoint, LogIsMinusLog2Over48) {
     EXPECT_NEAR(DSPlog(0.5), 1.0 / 48, 2e-4);
     EXPECT_NEAR(DSPlog(0.25), 2.0 / 48, 2e-4);
     EXPECT_EQ(DSPlog(0.0), kFracMax);
@@ -108,8 +133,7 @@ TEST(FixedPoint, LogIsMinusLog2Over48)
                                3 * 0.020833333333333332);
 }
 
-TEST(FixedPoint, MaxAbsAndMeanSquare)
-{
+TEST(FixedPoint, MaxAbsAndMeanSquare) {
     const double a[] = {0.2, -1.3};
     const double b[] = {-0.4, 0.3};
     EXPECT_EQ(DSPmaxabs(a, 1, 2), kFracMax);
@@ -120,8 +144,7 @@ TEST(FixedPoint, MaxAbsAndMeanSquare)
     EXPECT_EQ(DSPmeansq(strided, 2, 2), 0.25);
 }
 
-TEST(FixedPoint, MeanSquareOfRowsIsEachRowsOwn)
-{
+TEST(FixedPoint, MeanSquareOfRowsIsEachRowsOwn) {
     std::vector<std::vector<double>> data(11, std::vector<double>(256));
     const double* rows[11];
     for (int r = 0; r < 11; ++r) {
@@ -135,8 +158,7 @@ TEST(FixedPoint, MeanSquareOfRowsIsEachRowsOwn)
     }
 }
 
-TEST(FixedPoint, MaxAbsFindsThePeakAtEveryPositionAndLength)
-{
+TEST(FixedPoint, MaxAbsFindsThePeakAtEveryPositionAndLength) {
     // The peak at each position of runs of every length up to 9 and of the engine's 64 and 256.
     for (int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 64, 256}) {
         for (int at = 0; at < count; ++at) {
@@ -148,8 +170,7 @@ TEST(FixedPoint, MaxAbsFindsThePeakAtEveryPositionAndLength)
     }
 }
 
-TEST(FixedPoint, SqrtDivTruncatesTo23Bits)
-{
+TEST(FixedPoint, SqrtDivTruncatesTo23Bits) {
     EXPECT_EQ(DSPsqrtdiv(0.25, 1), 0.5);
     EXPECT_EQ(DSPsqrtdiv(2, 1), 1 - std::ldexp(1.0, -23));
     EXPECT_EQ(DSPsqrtdiv(0, 3), 0.0);
@@ -163,8 +184,7 @@ TEST(FixedPoint, SqrtDivTruncatesTo23Bits)
 }
 
 // The bit-by-bit search as the engine defines it: the reference for the faster one.
-double sqrtdiv_reference(double a, double b)
-{
+double sqrtdiv_reference(double a, double b) {
     if (a == 0.0) return 0.0;
     double r = 0.0;
     double step = 0.5;
@@ -176,8 +196,7 @@ double sqrtdiv_reference(double a, double b)
     return r;
 }
 
-TEST(FixedPoint, SqrtDivEqualsTheBitByBitSearch)
-{
+TEST(FixedPoint, SqrtDivEqualsTheBitByBitSearch) {
     // Dense over ratios from 2^-50 to 4, random pairs over many magnitudes, and the boundaries: a equal to
     // the rounded r * r * b of a multiple r of 2^-23, and a step of one ulp either side of it.
     for (int i = 0; i <= 200000; ++i) {

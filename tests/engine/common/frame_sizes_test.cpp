@@ -4,8 +4,7 @@
 
 using namespace ossra::common;
 
-TEST(FrameSizes, MatchTheStandardsTable)
-{
+TEST(FrameSizes, MatchTheStandardsTable) {
     // Words per frame: 2 x kbit/s at 48 kHz, 3 x kbit/s at 32 kHz; at 44.1 kHz the 1536-sample frame is
     // kbit/s x 1536000 / 44100 / 16 words rounded down, one more for the odd codes.
     for (int code = 0; code < kFrameSizeCodes; ++code) {

@@ -6,8 +6,7 @@
 
 using namespace ossra::common;
 
-TEST(TransformTables, WindowIsPowerComplementaryAndMatchesTheStandard)
-{
+TEST(TransformTables, WindowIsPowerComplementaryAndMatchesTheStandard) {
     for (int n = 0; n < 256; ++n) EXPECT_NEAR(window[n] * window[n] + window[255 - n] * window[255 - n], 1.0, 1e-15);
     // The first and last entries of the standard's five-digit table.
     const double first[] = {0.00014, 0.00024, 0.00037, 0.00051, 0.00067, 0.00086, 0.00107, 0.00130};
@@ -15,8 +14,7 @@ TEST(TransformTables, WindowIsPowerComplementaryAndMatchesTheStandard)
     EXPECT_NEAR(window[255], 1.00000, 0.5e-5);
 }
 
-TEST(TransformTables, TwiddlesAndBitReversal)
-{
+TEST(TransformTables, TwiddlesAndBitReversal) {
     for (int i = 0; i < 128; ++i) {
         EXPECT_DOUBLE_EQ(zcos1[i], -std::cos(2 * M_PI * (8 * i + 1) / 4096));
         EXPECT_DOUBLE_EQ(zsin1[i], -std::sin(2 * M_PI * (8 * i + 1) / 4096));

@@ -18,8 +18,7 @@ namespace ossra::enc::test {
 inline constexpr double kMarker = 12345.0;
 
 struct AuxHarness {
-    explicit AuxHarness(int samples = kFrameSamples)
-    {
+    explicit AuxHarness(int samples = kFrameSamples) {
         for (int s = 0; s < kSlots; ++s) {
             src[s].assign(samples, 0.0);
             dst[s].assign(samples, kMarker);
@@ -38,8 +37,7 @@ struct AuxHarness {
 
     void reset() { ossra_sub(st, {kFnReset, 0, nullptr, 0}); }
 
-    OSSRA_SIP call(int16_t function, unsigned modeword, unsigned length)
-    {
+    OSSRA_SIP call(int16_t function, unsigned modeword, unsigned length) {
         list.modeword = static_cast<uint16_t>(modeword);
         list.length = static_cast<uint16_t>(length);
         const OSSRA_SIP r = ossra_sub(st, {function, 3, &list, 77});
@@ -64,8 +62,7 @@ struct SineFit {
     double gain, phase_deg;
 };
 
-inline SineFit fit_sine(const std::vector<double>& y, double w, int delay, int from, int to)
-{
+inline SineFit fit_sine(const std::vector<double>& y, double w, int delay, int from, int to) {
     // Least squares for y = a sin(t) + b cos(t), t = w (n - delay).
     double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
     for (int n = from; n < to; ++n) {

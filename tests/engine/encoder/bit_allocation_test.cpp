@@ -22,8 +22,7 @@ struct Engine {
 
 // Two full-bandwidth channels at bandwidth code 15 (endmant 217), coupled from sub-band 6 (bin 109) in
 // blocks `from`..5, every exponent `exponent`, new exponents where the coding range changes.
-void coupled_stereo(EncoderState& st, int from, int exponent)
-{
+void coupled_stereo(EncoderState& st, int from, int exponent) {
     st.nfchans = 2;
     st.acmod = 2;
     st.audbwcod = 15;
@@ -45,19 +44,17 @@ void coupled_stereo(EncoderState& st, int from, int exponent)
 
 }  // namespace
 
-TEST(BitAllocation, DbPerBitCodeWithHysteresis)
-{
+TEST(BitAllocation, DbPerBitCodeWithHysteresis) {
     struct Case {
         int16_t previous;
         double level;  // loudest full-bandwidth mean square
         int16_t code;
     } cases[] = {
-        {0, 0.25, 3},  // loud: far from code 0's centre, below every edge
-        {3, 0.25, 3},  // stays: within the hysteresis of code 3's centre
-        {3, 1e-6, 1},  // quieter: a new code between the first two edges
-        {1, 1e-6, 1},
-        {2, 0.0, 0},   // silence: above every edge
-        {0, 1e-9, 0},  // within the hysteresis of code 0
+        {0, 0.25, 3},               // loud: far from code 0's centre, below every edge
+        {3, 0.25, 3},               // stays: within the hysteresis of code 3's centre
+        {3, 1e-6, 1},               // quieter: a new code between the first two edges
+        {1, 1e-6, 1}, {2, 0.0, 0},  // silence: above every edge
+        {0, 1e-9, 0},               // within the hysteresis of code 0
     };
     for (const auto& c : cases) {
         Engine e;
@@ -71,8 +68,7 @@ TEST(BitAllocation, DbPerBitCodeWithHysteresis)
     }
 }
 
-TEST(BitAllocation, FrameStrategy)
-{
+TEST(BitAllocation, FrameStrategy) {
     struct Case {
         int cplbegf;  // -1: no coupling
         int nrematbnds;
@@ -98,8 +94,7 @@ TEST(BitAllocation, FrameStrategy)
     EXPECT_EQ(e.st.bap, &e.st.bap1);
 }
 
-TEST(BitAllocation, CouplingStartSendsParametersAndLeaks)
-{
+TEST(BitAllocation, CouplingStartSendsParametersAndLeaks) {
     Engine e;
     EncoderState& st = e.st;
     coupled_stereo(st, 3, 10);
@@ -116,8 +111,7 @@ TEST(BitAllocation, CouplingStartSendsParametersAndLeaks)
     EXPECT_EQ(st.endbabnd[3][0], 43);
 }
 
-TEST(BitAllocation, CouplingLeaksAreWhatTheCodesCarry)
-{
+TEST(BitAllocation, CouplingLeaksAreWhatTheCodesCarry) {
     struct Case {
         int exponent0, exponent1;
         int16_t fleak;
@@ -135,8 +129,7 @@ TEST(BitAllocation, CouplingLeaksAreWhatTheCodesCarry)
     }
 }
 
-TEST(BitAllocation, MantissaBitsCountGroupsOnce)
-{
+TEST(BitAllocation, MantissaBitsCountGroupsOnce) {
     Engine e;
     EncoderState& st = e.st;
     st.nfchans = 1;
@@ -164,8 +157,7 @@ TEST(BitAllocation, MantissaBitsCountGroupsOnce)
     for (int k = 0; k < 8; ++k) EXPECT_EQ((*st.bap)[0][0][k], 0);
 }
 
-TEST(BitAllocation, SteadyInputReusesTheAllocation)
-{
+TEST(BitAllocation, SteadyInputReusesTheAllocation) {
     EngineHarness h(1, 0, 0, 192);
     h.set_filters(false, false, false);
     for (int f = 0; f < 3; ++f) {

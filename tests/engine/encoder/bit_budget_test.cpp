@@ -20,8 +20,7 @@ using namespace ossra::test;
 
 namespace {
 
-void fill_mix(EngineHarness& h, int frame, double noise)
-{
+void fill_mix(EngineHarness& h, int frame, double noise) {
     for (int s = 0; s < kSlots; ++s) {
         fill_noise(h.pcm[s], noise, 100u * frame + s);
         for (int k = 0; k < kFrameSamples; ++k)
@@ -32,8 +31,7 @@ void fill_mix(EngineHarness& h, int frame, double noise)
 // Search value of the frame's offsets (the same in every block and channel).
 int search_value(const EncoderState& st) { return (st.csnroffst[0] - 15) * 16 + st.fsnroffst[0][0]; }
 
-void set_search_value(EncoderState& st, int v)
-{
+void set_search_value(EncoderState& st, int v) {
     for (int b = 0; b < kBlocks; ++b) {
         st.csnroffst[b] = static_cast<int16_t>((v + 240) / 16);
         st.cplfsnroffst[b] = st.lfefsnroffst[b] = static_cast<int16_t>((v + 240) % 16);
@@ -48,8 +46,7 @@ struct Config {
 
 }  // namespace
 
-TEST(BitBudget, SearchFindsTheLargestOffsetThatFitsAndTheCountsArePacked)
-{
+TEST(BitBudget, SearchFindsTheLargestOffsetThatFitsAndTheCountsArePacked) {
     const Config configs[] = {
         {1, 0, 0, 56, 0.05}, {2, 0, 1, 256, 0.2}, {7, 1, 0, 448, 0.1}, {1, 0, 2, 640, 0.3}, {6, 0, 2, 192, 0.0},
     };
@@ -89,8 +86,7 @@ TEST(BitBudget, SearchFindsTheLargestOffsetThatFitsAndTheCountsArePacked)
     }
 }
 
-TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn)
-{
+TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn) {
     ASSERT_TRUE(on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
     TempDir dir;
     for (int kbps : {576, 640}) {
@@ -137,8 +133,7 @@ TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn)
     }
 }
 
-TEST(BitBudget, FillerBringsBlockEndsToEvenlySpacedPoints)
-{
+TEST(BitBudget, FillerBringsBlockEndsToEvenlySpacedPoints) {
     struct Case {
         int npkbits, share;
     } cases[] = {{1536, 256}, {1792, 299}, {1104, 184}};
@@ -165,13 +160,12 @@ TEST(BitBudget, FillerBringsBlockEndsToEvenlySpacedPoints)
             }
         }
         EXPECT_EQ(st.skiple[3], 0);  // past its point already
-        EXPECT_EQ(st.wastebits, st.nallocbits - (st.skipbits[0] + st.skipbits[1] + st.skipbits[2] + st.skipbits[4] +
-                                                 st.skipbits[5]));
+        EXPECT_EQ(st.wastebits,
+                  st.nallocbits - (st.skipbits[0] + st.skipbits[1] + st.skipbits[2] + st.skipbits[4] + st.skipbits[5]));
     }
 }
 
-TEST(BitBudget, PhaseCorrectionDataAlwaysOpensTheSkipField)
-{
+TEST(BitBudget, PhaseCorrectionDataAlwaysOpensTheSkipField) {
     auto state = new_encoder_state();
     EncoderState& st = *state;
     st.npkbits = 1536, st.n5_8bits = 960, st.n3_8bits = 576, st.auxbits = 18;
@@ -187,8 +181,7 @@ TEST(BitBudget, PhaseCorrectionDataAlwaysOpensTheSkipField)
     EXPECT_EQ(st.skipbits[1], 0);
 }
 
-TEST(BitBudget, NoFittingOffsetLeavesNoMantissas)
-{
+TEST(BitBudget, NoFittingOffsetLeavesNoMantissas) {
     EngineHarness h(2, 0, 0, 192);
     fill_mix(h, 0, 0.3);
     ASSERT_EQ(h.encode().status, kStatusOk);
@@ -205,8 +198,7 @@ TEST(BitBudget, NoFittingOffsetLeavesNoMantissas)
     }
 }
 
-TEST(BitBudget, SmoothedOffsetRisesSlowlyAndFallsFast)
-{
+TEST(BitBudget, SmoothedOffsetRisesSlowlyAndFallsFast) {
     struct Case {
         double start;
         int16_t csnroffst;

@@ -12,15 +12,13 @@ using namespace ossra::enc;
 
 namespace {
 
-std::string bits_of(uint32_t value, int width)
-{
+std::string bits_of(uint32_t value, int width) {
     std::string s;
     for (int i = width - 1; i >= 0; --i) s += (value >> i & 1) ? '1' : '0';
     return s;
 }
 
-std::string packed_bits(const EncoderState& st)
-{
+std::string packed_bits(const EncoderState& st) {
     std::string s;
     for (const uint16_t* w = st.pkbuf; w < st.pkptr; ++w) s += bits_of(*w, 16);
     return s + bits_of(st.pkdata, 16).substr(0, st.pkbitptr);
@@ -28,8 +26,7 @@ std::string packed_bits(const EncoderState& st)
 
 }  // namespace
 
-TEST(BitPacker, FieldsRunAcrossWordsMostSignificantBitFirst)
-{
+TEST(BitPacker, FieldsRunAcrossWordsMostSignificantBitFirst) {
     auto state = new_encoder_state();
     EncoderState& st = *state;
     std::mt19937 rng(12345);
@@ -53,8 +50,7 @@ TEST(BitPacker, FieldsRunAcrossWordsMostSignificantBitFirst)
     EXPECT_EQ(st.pkerror, 0);
 }
 
-TEST(BitPacker, BadWidthsAndOverrunsMarkTheFrame)
-{
+TEST(BitPacker, BadWidthsAndOverrunsMarkTheFrame) {
     auto state = new_encoder_state();
     EncoderState& st = *state;
     pack_start(st);

@@ -20,8 +20,7 @@ namespace {
 // Frames of the engine as it stands check without the block-state rules (no exponents are sent yet).
 const CheckOptions kSyntax{.require_block_state = false};
 
-void fill_tones(EngineHarness& h, int frame)
-{
+void fill_tones(EngineHarness& h, int frame) {
     for (int s = 0; s < kSlots; ++s)
         for (int k = 0; k < kFrameSamples; ++k)
             h.pcm[s][k] = 0.3 * std::sin(0.01 * (s + 1) * (frame * kFrameSamples + k));
@@ -29,8 +28,7 @@ void fill_tones(EngineHarness& h, int frame)
 
 }  // namespace
 
-TEST(CallInterface, AnswersEveryFunction)
-{
+TEST(CallInterface, AnswersEveryFunction) {
     EngineHarness h(2, 0, 0, 192);
     // Functions 7 and 15 read their own list: their answers are tested with them.
     const OSSRA_SIP reset = ossra_sub(h.st, {kFnReset, 3, &h.list, 77});
@@ -50,8 +48,7 @@ TEST(CallInterface, AnswersEveryFunction)
     EXPECT_EQ(r.list, &h.st.ac3_out_list);
 }
 
-TEST(CallInterface, RefusedListsWriteNothing)
-{
+TEST(CallInterface, RefusedListsWriteNothing) {
     struct Case {
         const char* what;
         uint16_t coding_extra;  // or-ed into a valid 2/0 coding word
@@ -93,8 +90,7 @@ TEST(CallInterface, RefusedListsWriteNothing)
     }
 }
 
-TEST(CallInterface, NonZeroIncomingStatusSkipsTheParse)
-{
+TEST(CallInterface, NonZeroIncomingStatusSkipsTheParse) {
     EngineHarness h(7, 1, 0, 448);
     h.encode();
     const uint16_t bandwidth = h.out().bwword;
@@ -108,8 +104,7 @@ TEST(CallInterface, NonZeroIncomingStatusSkipsTheParse)
     EXPECT_EQ(h.st.acmod, 7);
 }
 
-TEST(CallInterface, ResetGivesTheSameFrames)
-{
+TEST(CallInterface, ResetGivesTheSameFrames) {
     EngineHarness a(7, 1, 0, 448), b(7, 1, 0, 448);
     a.set_comp_type(1);
     b.set_comp_type(1);
@@ -132,8 +127,7 @@ TEST(CallInterface, ResetGivesTheSameFrames)
     EXPECT_NE(coefficients(a), first_tc);
 }
 
-TEST(CallInterface, BandwidthComesFromTheTable)
-{
+TEST(CallInterface, BandwidthComesFromTheTable) {
     struct Case {
         int acmod, fscod, kbps, audbwcod, cplenabl, cplminfcod;
     } cases[] = {
@@ -151,8 +145,7 @@ TEST(CallInterface, BandwidthComesFromTheTable)
     }
 }
 
-TEST(CallInterface, OutListOfAnEncodedFrame)
-{
+TEST(CallInterface, OutListOfAnEncodedFrame) {
     EngineHarness h(3, 1, 0, 384);
     std::fill(h.pcm[kSlotCentre].begin(), h.pcm[kSlotCentre].end(), 0.5);
     h.pcm[kSlotLfe][700] = -1.0;
@@ -173,8 +166,7 @@ TEST(CallInterface, OutListOfAnEncodedFrame)
     EXPECT_EQ(out.frame_maxpcm[kSlotLeftSur], 0);
 }
 
-TEST(CallInterface, ModeChangeClearsTheOverlapOfDroppedSlots)
-{
+TEST(CallInterface, ModeChangeClearsTheOverlapOfDroppedSlots) {
     EngineHarness h(7, 0, 0, 448);
     fill_tones(h, 0);
     h.encode();
@@ -182,14 +174,15 @@ TEST(CallInterface, ModeChangeClearsTheOverlapOfDroppedSlots)
     h.set_mode(2, 0, 0, 192);
     h.encode();
     for (int s : {1, 3, 4, 5}) {
-        EXPECT_TRUE(std::all_of(std::begin(h.st.delaybuf[s]), std::end(h.st.delaybuf[s]), [](double v) { return v == 0; }));
-        EXPECT_TRUE(std::all_of(std::begin(h.st.delaybufi[s]), std::end(h.st.delaybufi[s]), [](double v) { return v == 0; }));
+        EXPECT_TRUE(
+            std::all_of(std::begin(h.st.delaybuf[s]), std::end(h.st.delaybuf[s]), [](double v) { return v == 0; }));
+        EXPECT_TRUE(
+            std::all_of(std::begin(h.st.delaybufi[s]), std::end(h.st.delaybufi[s]), [](double v) { return v == 0; }));
     }
     EXPECT_NE(h.st.delaybuf[0][10], 0.0);
 }
 
-TEST(CallInterface, NullChannelPointerReadsAsSilence)
-{
+TEST(CallInterface, NullChannelPointerReadsAsSilence) {
     EngineHarness a(7, 1, 0, 448), b(7, 1, 0, 448);
     fill_tones(a, 0);
     fill_tones(b, 0);
@@ -200,8 +193,7 @@ TEST(CallInterface, NullChannelPointerReadsAsSilence)
     EXPECT_EQ(a.frame_bytes(), b.frame_bytes());
 }
 
-TEST(CallInterface, StridesSelectInterleavedSamples)
-{
+TEST(CallInterface, StridesSelectInterleavedSamples) {
     EngineHarness planar(2, 0, 0, 192), interleaved(2, 0, 0, 192);
     fill_tones(planar, 0);
     std::vector<double> both(2 * kFrameSamples);
@@ -217,13 +209,12 @@ TEST(CallInterface, StridesSelectInterleavedSamples)
     EXPECT_EQ(planar.frame_bytes(), interleaved.frame_bytes());
 }
 
-TEST(CallInterface, EncoderInformationSpellsTheMessage)
-{
+TEST(CallInterface, EncoderInformationSpellsTheMessage) {
     EngineHarness h(7, 1, 0, 448);
     h.set_alternate_syntax(true);
     h.set_filters(true, true, false);
     h.set_comp_type(2);
-    h.bsi[5] = 0x4000;  // xbsi2e: the group that carries the encinfo bit
+    h.bsi[5] = 0x4000;             // xbsi2e: the group that carries the encinfo bit
     h.bsi[0] = 1 << 13 | 1 << 11;  // deemphinfo, surattinfo
     std::vector<int> bits;
     for (int f = 0; f < 1 + 2 * 104; ++f) {
@@ -253,8 +244,7 @@ TEST(CallInterface, EncoderInformationSpellsTheMessage)
     }
 }
 
-TEST(CallInterface, RefusedFramesTakeNoEncoderInformationBit)
-{
+TEST(CallInterface, RefusedFramesTakeNoEncoderInformationBit) {
     EngineHarness h(2, 0, 0, 192);
     h.set_alternate_syntax(true);
     h.encode();

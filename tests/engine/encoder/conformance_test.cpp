@@ -35,8 +35,7 @@ constexpr int kChannelDelay = 380;    // what the modes with a centre or surroun
 const int kRates[] = {48000, 44100, 32000};
 
 // Allowed data rates of a mode (those the bandwidth table gives an entry), lowest first.
-std::vector<int> allowed_kbps(int fscod, int acmod)
-{
+std::vector<int> allowed_kbps(int fscod, int acmod) {
     std::vector<int> rates;
     const int column = acmod == 0 ? 0 : chanary[acmod];
     for (int i = 0; i < ossra::common::kFrameSizeCodes / 2; ++i)
@@ -46,8 +45,7 @@ std::vector<int> allowed_kbps(int fscod, int acmod)
 
 // Per slot: three tones inside the narrowest bandwidth and bursts of low-passed noise that make
 // transients; the LFE gets two low tones.
-void fill_programme(EngineHarness& h, int frame, int fs)
-{
+void fill_programme(EngineHarness& h, int frame, int fs) {
     for (int s = 0; s < kSlots; ++s) {
         uint32_t seed = 12345u + 977u * s + 31u * frame;
         double lp1 = 0, lp2 = 0;
@@ -77,8 +75,7 @@ struct Decoded {
 };
 
 // The strict decode: its messages, its exit status and how much it produced.
-Decoded strict_decode(const TempDir& dir, const std::vector<uint8_t>& stream, int channels)
-{
+Decoded strict_decode(const TempDir& dir, const std::vector<uint8_t>& stream, int channels) {
     const std::string in = dir.path("stream.ac3"), out = dir.path("decoded.raw"), log = dir.path("log.txt");
     write_file(in, stream);
     Decoded d;
@@ -93,8 +90,7 @@ Decoded strict_decode(const TempDir& dir, const std::vector<uint8_t>& stream, in
 
 // The stream decoded by the library decoder in its coded channel order (the LFE first), no dynamic range,
 // unit level; one vector per channel.
-std::vector<std::vector<double>> library_decode(std::vector<uint8_t> stream, int acmod, int lfeon)
-{
+std::vector<std::vector<double>> library_decode(std::vector<uint8_t> stream, int acmod, int lfeon) {
     a52_state_t* state = a52_init(0);
     a52_dynrng(state, nullptr, nullptr);
     const int channels = chanary[acmod] + lfeon;
@@ -108,8 +104,7 @@ std::vector<std::vector<double>> library_decode(std::vector<uint8_t> stream, int
         if (a52_frame(state, &stream[at], &flags, &level, 0) != 0) break;
         for (int blk = 0; blk < 6 && a52_block(state) == 0; ++blk) {
             const sample_t* samples = a52_samples(state);
-            for (int c = 0; c < channels; ++c)
-                out[c].insert(out[c].end(), samples + 256 * c, samples + 256 * (c + 1));
+            for (int c = 0; c < channels; ++c) out[c].insert(out[c].end(), samples + 256 * c, samples + 256 * (c + 1));
         }
         at += length;
     }
@@ -118,16 +113,14 @@ std::vector<std::vector<double>> library_decode(std::vector<uint8_t> stream, int
 }
 
 // Slots in the library decoder's order: the LFE first, then the coded order.
-std::vector<int> library_order(int acmod, int lfeon)
-{
+std::vector<int> library_order(int acmod, int lfeon) {
     std::vector<int> order;
     if (lfeon) order.push_back(5);
     for (int c = 0; c < chanary[acmod]; ++c) order.push_back(chantab[acmod][c]);
     return order;
 }
 
-double snr_db(const std::vector<double>& input, const std::vector<double>& decoded, size_t delay)
-{
+double snr_db(const std::vector<double>& input, const std::vector<double>& decoded, size_t delay) {
     double signal = 0, noise = 0;
     for (size_t k = delay; k < decoded.size(); ++k) {
         const double x = input[k - delay], e = decoded[k] - x;
@@ -143,8 +136,7 @@ struct Mode {
 
 class Conformance : public ::testing::TestWithParam<Mode> {};
 
-TEST_P(Conformance, DecodesStrictlyWithSaneSnr)
-{
+TEST_P(Conformance, DecodesStrictlyWithSaneSnr) {
     ASSERT_TRUE(on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
     const auto [fscod, acmod] = GetParam();
     const auto rates = allowed_kbps(fscod, acmod);
@@ -188,18 +180,15 @@ TEST_P(Conformance, DecodesStrictlyWithSaneSnr)
     }
 }
 
-std::vector<Mode> all_modes()
-{
+std::vector<Mode> all_modes() {
     std::vector<Mode> modes;
     for (int fscod = 0; fscod < 3; ++fscod)
         for (int acmod = 0; acmod < 8; ++acmod) modes.push_back({fscod, acmod});
     return modes;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRateAndMode, Conformance, ::testing::ValuesIn(all_modes()),
-                         [](const auto& info) {
-                             return "fscod" + std::to_string(info.param.fscod) + "_acmod" +
-                                    std::to_string(info.param.acmod);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryRateAndMode, Conformance, ::testing::ValuesIn(all_modes()), [](const auto& info) {
+    return "fscod" + std::to_string(info.param.fscod) + "_acmod" + std::to_string(info.param.acmod);
+});
 
 }  // namespace

@@ -26,15 +26,13 @@ double calc_power(double c, double s) { return c * c + s * s; }
 
 // A state parsed for the mode, every channel dithered (no block switched), so that cpl_init couples all.
 struct Coupled {
-    Coupled(int acmod, int kbps) : h(acmod, 0, 0, kbps)
-    {
+    Coupled(int acmod, int kbps) : h(acmod, 0, 0, kbps) {
         h.encode();
         for (auto& row : st.dithflag) std::fill(std::begin(row), std::end(row), int16_t{1});
     }
 
     // Every coupled channel in every block: gain[ch] x the same random spectrum, scaled per block.
-    void fill_in_phase(const std::vector<double>& gain, double amplitude, const double* block_scale = nullptr)
-    {
+    void fill_in_phase(const std::vector<double>& gain, double amplitude, const double* block_scale = nullptr) {
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> dist(-amplitude, amplitude);
         for (int b = 0; b < kBlocks; ++b)
@@ -48,8 +46,7 @@ struct Coupled {
             }
     }
 
-    void run()
-    {
+    void run() {
         std::copy(&st.tc[0][0][0], &st.tc[0][0][0] + sizeof st.tc / sizeof(double), &tc[0][0][0]);
         std::copy(&st.tci[0][0][0], &st.tci[0][0][0] + sizeof st.tci / sizeof(double), &tci[0][0][0]);
         cpl_init(st);
@@ -59,8 +56,7 @@ struct Coupled {
     }
 
     // Power of channel ch before coupling over bins lo..hi-1 of blocks g .. g+n-1.
-    double original_power(int ch, int g, int n, int lo, int hi) const
-    {
+    double original_power(int ch, int g, int n, int lo, int hi) const {
         double p = 0.0;
         for (int b = g; b < g + n; ++b)
             for (int i = lo; i < hi; ++i) p += calc_power(tc[b][ch][i], tci[b][ch][i]);
@@ -68,8 +64,7 @@ struct Coupled {
     }
 
     // The coupling channel's power over the same range.
-    double coupling_power(int g, int n, int lo, int hi) const
-    {
+    double coupling_power(int g, int n, int lo, int hi) const {
         const int row = st.cplchan[g];
         double p = 0.0;
         for (int b = g; b < g + n; ++b)
@@ -84,8 +79,7 @@ struct Coupled {
 };
 
 // The coordinate an A/52 decoder reads from the codes (before its factor 8).
-double a52_coordinate(int mstrcplco, int cplcoexp, int16_t cplco)
-{
+double a52_coordinate(int mstrcplco, int cplcoexp, int16_t cplco) {
     const int mant = static_cast<uint16_t>(cplco) >> 12;
     const double value = cplcoexp == 15 ? mant / 16.0 : (mant + 16) / 32.0;
     return std::ldexp(value, -(cplcoexp + 3 * mstrcplco));
@@ -95,8 +89,7 @@ struct Band {
     int lo, hi;  // bins
 };
 
-std::vector<Band> bands_of(const EncoderState& st, int b)
-{
+std::vector<Band> bands_of(const EncoderState& st, int b) {
     std::vector<Band> bands;
     for (int k = st.cplbegf[b]; k < st.cplendf[b]; ++k)
         if (st.cplfrqshrsz[b][k]) bands.push_back({37 + 12 * k, 37 + 12 * (k + st.cplfrqshrsz[b][k])});
@@ -105,8 +98,7 @@ std::vector<Band> bands_of(const EncoderState& st, int b)
 
 }  // namespace
 
-TEST(Coupling, WhichBlocksAndChannelsCouple)
-{
+TEST(Coupling, WhichBlocksAndChannelsCouple) {
     struct Undithered {
         int block, ch;
     };
@@ -122,14 +114,46 @@ TEST(Coupling, WhichBlocksAndChannelsCouple)
     } cases[] = {
         {"1+1 never couples", 0, 192, 0, true, {}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 0, {1, 0, 0, 0, 0, 0}},
         {"2/0 throughout", 2, 192, 0, false, {}, {1, 1, 1, 1, 1, 1}, {1, 1, 0, 0, 0}, 0, {1, 0, 0, 0, 0, 0}},
-        {"2/0, one channel switched in block 2", 2, 192, 0, false, {{2, 1}}, {1, 1, 0, 1, 1, 1}, {1, 1, 0, 0, 0},
-         0, {1, 0, 1, 1, 0, 0}},
-        {"3/2 karaoke couples left and right only", 7, 448, 7, false, {}, {1, 1, 1, 1, 1, 1}, {1, 0, 1, 0, 0}, 0,
+        {"2/0, one channel switched in block 2",
+         2,
+         192,
+         0,
+         false,
+         {{2, 1}},
+         {1, 1, 0, 1, 1, 1},
+         {1, 1, 0, 0, 0},
+         0,
+         {1, 0, 1, 1, 0, 0}},
+        {"3/2 karaoke couples left and right only",
+         7,
+         448,
+         7,
+         false,
+         {},
+         {1, 1, 1, 1, 1, 1},
+         {1, 0, 1, 0, 0},
+         0,
          {1, 0, 0, 0, 0, 0}},
-        {"3/2 karaoke with left switched: one channel left", 7, 448, 7, false, {{0, 0}}, {0, 1, 1, 1, 1, 1},
-         {0, 0, 0, 0, 0}, 0, {1, 1, 0, 0, 0, 0}},
-        {"3/2 without left in block 0: centre first", 7, 448, 0, false, {{0, 0}}, {1, 1, 1, 1, 1, 1},
-         {0, 1, 1, 1, 1}, 1, {1, 1, 0, 0, 0, 0}},
+        {"3/2 karaoke with left switched: one channel left",
+         7,
+         448,
+         7,
+         false,
+         {{0, 0}},
+         {0, 1, 1, 1, 1, 1},
+         {0, 0, 0, 0, 0},
+         0,
+         {1, 1, 0, 0, 0, 0}},
+        {"3/2 without left in block 0: centre first",
+         7,
+         448,
+         0,
+         false,
+         {{0, 0}},
+         {1, 1, 1, 1, 1, 1},
+         {0, 1, 1, 1, 1},
+         1,
+         {1, 1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,8 +174,7 @@ TEST(Coupling, WhichBlocksAndChannelsCouple)
     }
 }
 
-TEST(Coupling, BandStructureAt192kbpsStereo)
-{
+TEST(Coupling, BandStructureAt192kbpsStereo) {
     Coupled f(2, 192);  // 48 kHz: bandwidth code 15, coupling from sub-band 6
     cpl_init(f.st);
     const EncoderState& st = f.st;
@@ -171,8 +194,7 @@ TEST(Coupling, BandStructureAt192kbpsStereo)
 }
 
 // The codes of known coordinates: exponent, master exponent and the 4-bit mantissa without its leading one.
-TEST(Coupling, CoordinateCodes)
-{
+TEST(Coupling, CoordinateCodes) {
     struct Code {
         int mstrcplco, cplcoexp;
         uint16_t cplco;
@@ -207,8 +229,7 @@ TEST(Coupling, CoordinateCodes)
 
 // What a decoder rebuilds from the coupling channel and the coordinates has each channel's band power; the
 // coded coordinates are those values truncated to the A/52 4-bit mantissa.
-TEST(Coupling, CoordinatesDecodeBackToTheBandPowers)
-{
+TEST(Coupling, CoordinatesDecodeBackToTheBandPowers) {
     struct Case {
         const char* what;
         int acmod, kbps;
@@ -287,8 +308,7 @@ TEST(Coupling, CoordinatesDecodeBackToTheBandPowers)
 
 // Where the channels add up in phase, the mix is brought down bin by bin to the power they had; where they
 // cancel it is left as it is.
-TEST(Coupling, MixKeepsThePowerOfItsPartsBinByBin)
-{
+TEST(Coupling, MixKeepsThePowerOfItsPartsBinByBin) {
     Coupled f(2, 192);
     f.fill_in_phase({1.0, 1.0}, 0.05);
     const int split = 163;  // in the middle of the last band (bins 181..216 form the band of sub-bands 12-14)
@@ -307,8 +327,7 @@ TEST(Coupling, MixKeepsThePowerOfItsPartsBinByBin)
 
 // Channels that partly cancel in the mix lose what the mix lost, but a decoder never gets more than the
 // channel had.
-TEST(Coupling, UncorrelatedChannelsNeverDecodeLouder)
-{
+TEST(Coupling, UncorrelatedChannelsNeverDecodeLouder) {
     Coupled f(7, 448);
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> dist(-0.2, 0.2);
@@ -340,8 +359,7 @@ TEST(Coupling, UncorrelatedChannelsNeverDecodeLouder)
     }
 }
 
-TEST(Coupling, SteadySignalSharesOneCoordinateOverTheFrame)
-{
+TEST(Coupling, SteadySignalSharesOneCoordinateOverTheFrame) {
     Coupled f(2, 192);
     const double scale[kBlocks] = {1.0, 1.1, 0.95, 1.05, 0.9, 1.0};  // slight changes keep the coordinates
     f.fill_in_phase({1.0, 0.5}, 0.05, scale);
@@ -372,13 +390,14 @@ TEST(Coupling, SteadySignalSharesOneCoordinateOverTheFrame)
 }
 
 // New coordinates where one moves far (or to or from 0) between blocks; each is then shared by its group.
-TEST(Coupling, FarMovesOfACoordinateStartNewGroups)
-{
+TEST(Coupling, FarMovesOfACoordinateStartNewGroups) {
     struct Case {
         const char* what;
         double first, second;  // gain of the right channel in the first coupling band, blocks 0-2 and 3-5
     } cases[] = {
-        {"rising from 0", 0.0, 0.5}, {"falling to 0", 0.5, 0.0}, {"rising 20 dB", 0.05, 0.5},
+        {"rising from 0", 0.0, 0.5},
+        {"falling to 0", 0.5, 0.0},
+        {"rising 20 dB", 0.05, 0.5},
         {"falling 20 dB", 0.5, 0.05},
     };
     for (const auto& c : cases) {
@@ -406,8 +425,7 @@ TEST(Coupling, FarMovesOfACoordinateStartNewGroups)
 // Streams with coupling in every mode that has it play in an independent decoder (strict checking), and
 // in-phase tones of different levels in the coupling range come back at their levels: each channel's
 // coordinates bring back its share of the coupling channel.
-TEST(Coupling, CoupledStreamsDecodeWithAnIndependentDecoder)
-{
+TEST(Coupling, CoupledStreamsDecodeWithAnIndependentDecoder) {
     ASSERT_TRUE(ossra::test::on_path("ffmpeg")) << "ffmpeg must be on PATH (scripts/setup installs it)";
     // Slots in the decoder's output order per acmod.
     const std::vector<int> order[8] = {{},        {},           {0, 2},       {0, 2, 1},

@@ -17,16 +17,14 @@ constexpr unsigned kFrameGroups = kFrameSamples / 8;
 unsigned mode(int acmod, int fscod) { return acmod | fscod << 12; }
 
 // The analog first-order de-emphasis: (1 + j w 15 us) / (1 + j w 50 us).
-double analog_db(double hz)
-{
+double analog_db(double hz) {
     const double w = 2 * M_PI * hz;
     return 10 * std::log10((1 + std::pow(w * 15e-6, 2)) / (1 + std::pow(w * 50e-6, 2)));
 }
 
 }  // namespace
 
-TEST(Deemphasis, FollowsTheAnalogShelfUpTo10kHz)
-{
+TEST(Deemphasis, FollowsTheAnalogShelfUpTo10kHz) {
     const struct {
         int fscod;
         double rate;
@@ -50,8 +48,7 @@ TEST(Deemphasis, FollowsTheAnalogShelfUpTo10kHz)
     }
 }
 
-TEST(Deemphasis, FiltersTheFullBandwidthSlotsOfTheModeOnly)
-{
+TEST(Deemphasis, FiltersTheFullBandwidthSlotsOfTheModeOnly) {
     // Slots filtered per acmod, slot 0 first; the LFE never, whatever bit 3 says.
     const char* filtered[8] = {"101000", "010000", "101000", "111000", "101100", "111100", "101110", "111110"};
     for (int acmod = 0; acmod < 8; ++acmod) {
@@ -68,8 +65,7 @@ TEST(Deemphasis, FiltersTheFullBandwidthSlotsOfTheModeOnly)
     }
 }
 
-TEST(Deemphasis, StateRunsOnAcrossCallsUntilReset)
-{
+TEST(Deemphasis, StateRunsOnAcrossCallsUntilReset) {
     std::vector<double> signal(kFrameSamples);
     for (int n = 0; n < kFrameSamples; ++n) signal[n] = std::sin(0.37 * n) * 0.4;
 

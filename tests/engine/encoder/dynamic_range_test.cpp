@@ -19,14 +19,12 @@ namespace {
 
 // The gain in dB an A/52 decoder applies for a dynrng code (X 3 bits signed, Y 5 bits: 2^(X+1) x 0.1YYYYY)
 // and for a compr code (X 4 bits signed, Y 4 bits: 2^(X+1) x 0.1YYYY).
-double dynrng_db(int code)
-{
+double dynrng_db(int code) {
     const int x = (code >> 5) >= 4 ? (code >> 5) - 8 : code >> 5;
     return gain_db(std::ldexp((32 + (code & 31)) / 64.0, x + 1));
 }
 
-double compr_db(int code)
-{
+double compr_db(int code) {
     const int x = (code >> 4) >= 8 ? (code >> 4) - 16 : code >> 4;
     return gain_db(std::ldexp((16 + (code & 15)) / 32.0, x + 1));
 }
@@ -35,14 +33,13 @@ constexpr double kDbPerGainValue = 48.16479930623699;  // gain value 1.0: eight 
 
 }  // namespace
 
-TEST(DynamicRange, WordsDecodeToTheirGain)
-{
+TEST(DynamicRange, WordsDecodeToTheirGain) {
     EXPECT_EQ(fmt_dynrng(0.125) >> 8 & 0xFF, 0x20);  // +6.02 dB: X 1, Y 0
     EXPECT_EQ(fmt_dynrng(0.0) & 0xFFFF, 0);
-    EXPECT_EQ(fmt_dynrng(-0.5) >> 8 & 0xFF, 0x80);   // -24.08 dB
-    EXPECT_EQ(fmt_dynrng(-0.9) >> 8 & 0xFF, 0x80);   // saturated
-    EXPECT_EQ(fmt_compr(-1.0) >> 8 & 0xFF, 0x80);    // -48.16 dB
-    EXPECT_EQ(fmt_compr(0.0) & 0xFFFF, 0xFF00);      // 0 dB is sent as -0.28 dB
+    EXPECT_EQ(fmt_dynrng(-0.5) >> 8 & 0xFF, 0x80);                                // -24.08 dB
+    EXPECT_EQ(fmt_dynrng(-0.9) >> 8 & 0xFF, 0x80);                                // saturated
+    EXPECT_EQ(fmt_compr(-1.0) >> 8 & 0xFF, 0x80);                                 // -48.16 dB
+    EXPECT_EQ(fmt_compr(0.0) & 0xFFFF, 0xFF00);                                   // 0 dB is sent as -0.28 dB
     for (int16_t w : {fmt_dynrng(0.1), fmt_compr(-0.3)}) EXPECT_EQ(w & 0xFF, 0);  // the code is the high byte
     // Over the whole range the code is within a step of the requested gain (the steps are 0.27 dB and
     // 0.53 dB at their coarsest; the mantissa comes from a quadratic, so not always the nearest).
@@ -54,8 +51,7 @@ TEST(DynamicRange, WordsDecodeToTheirGain)
     }
 }
 
-TEST(DynamicRange, ProfileSmoothingHoldsAfterAnAttack)
-{
+TEST(DynamicRange, ProfileSmoothingHoldsAfterAnAttack) {
     const COMP_PL* profile = &comp_preset[0];
     double state = 1.0, gain = 0;
     int16_t hold = 0;
@@ -81,8 +77,7 @@ TEST(DynamicRange, ProfileSmoothingHoldsAfterAnAttack)
     EXPECT_EQ(gain, -0.1);
 }
 
-TEST(DynamicRange, ClipLimitDropsAtOnceAndRecoversAfterItsHold)
-{
+TEST(DynamicRange, ClipLimitDropsAtOnceAndRecoversAfterItsHold) {
     for (auto [step, hold_len] : {std::pair{0.000125, int16_t{30}}, std::pair{0.0015, int16_t{5}}}) {
         double limit = 0;
         int16_t hold = 0;
@@ -98,8 +93,7 @@ TEST(DynamicRange, ClipLimitDropsAtOnceAndRecoversAfterItsHold)
     }
 }
 
-TEST(DynamicRange, CallersCurveIsReadWithinItsBounds)
-{
+TEST(DynamicRange, CallersCurveIsReadWithinItsBounds) {
     // Sixteen points, none at or below the engine's levels: the curve ends at its last point.
     COMP_PL p = comp_preset[0];
     for (int i = 0; i < 16; ++i) p.curve[i] = {2.0 - 0.01 * i, -0.25};
@@ -114,8 +108,7 @@ TEST(DynamicRange, CallersCurveIsReadWithinItsBounds)
     ASSERT_EQ(h.encode().status, kStatusOk);
 }
 
-TEST(DynamicRange, WithoutProfileTheWordsAreUnity)
-{
+TEST(DynamicRange, WithoutProfileTheWordsAreUnity) {
     EngineHarness h(2, 0, 0, 192);
     fill_noise(h.pcm[kSlotLeft], 0.05, 1);
     fill_noise(h.pcm[kSlotRight], 0.05, 2);
@@ -128,8 +121,7 @@ TEST(DynamicRange, WithoutProfileTheWordsAreUnity)
     EXPECT_EQ(f.bsi.compr, 0xFF);
 }
 
-TEST(DynamicRange, FullScalePeakCutsEvenQuietProgramme)
-{
+TEST(DynamicRange, FullScalePeakCutsEvenQuietProgramme) {
     // One full-scale sample per block and silence otherwise: very quiet, but the peak reaches full scale.
     EngineHarness h(2, 0, 0, 192);
     h.set_comp_type(1);
@@ -148,8 +140,7 @@ TEST(DynamicRange, FullScalePeakCutsEvenQuietProgramme)
     EXPECT_GT(dynrng_db(f.blocks[0].dynrng), -0.5);
 }
 
-TEST(DynamicRange, LowerDialnormGivesMoreHeadroom)
-{
+TEST(DynamicRange, LowerDialnormGivesMoreHeadroom) {
     const auto run = [](int dialnorm) {
         EngineHarness h(2, 0, 0, 192);
         h.bsi[1] = static_cast<int16_t>(dialnorm);
@@ -159,14 +150,13 @@ TEST(DynamicRange, LowerDialnormGivesMoreHeadroom)
     };
     const auto [loud31, peak31] = run(31);
     const auto [loud11, peak11] = run(11);
-    EXPECT_DOUBLE_EQ(loud11 - loud31, 20.0 / 144);  // powers take the whole offset
+    EXPECT_DOUBLE_EQ(loud11 - loud31, 20.0 / 144);    // powers take the whole offset
     EXPECT_NEAR(peak11 - peak31, 20.0 / 288, 1e-15);  // amplitudes half of it
     // In the clip limit, 6 x 20/288 in gain value: 20 dB.
     EXPECT_NEAR(6 * (peak11 - peak31) * kDbPerGainValue, 20.07, 0.01);
 }
 
-TEST(DynamicRange, AdvancedBlockTakesWordsAndProfilesByType)
-{
+TEST(DynamicRange, AdvancedBlockTakesWordsAndProfilesByType) {
     // dynrng: fixed words (type 255, the entry a pointer); dynrng2 unused outside 1+1; compr: a fixed word
     // (type 255, the entry's low 16 bits); compr2: the caller's profile (type 254, the entry a pointer).
     // Cuts, since the clip limit starts at unity gain.

@@ -9,22 +9,19 @@
 
 namespace ossra::enc::test {
 
-int rate_index(int kbps)
-{
+int rate_index(int kbps) {
     for (int i = 0; i < common::kFrameSizeCodes / 2; ++i)
         if (common::bitratetab[i] == kbps) return i;
     throw std::invalid_argument("no such data rate");
 }
 
-void fill_noise(std::vector<double>& samples, double amplitude, uint32_t seed)
-{
+void fill_noise(std::vector<double>& samples, double amplitude, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> dist(-amplitude, amplitude);
     for (auto& s : samples) s = dist(rng);
 }
 
-double cascade_gain(const double* coef, int sections, double f)
-{
+double cascade_gain(const double* coef, int sections, double f) {
     const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f), z2 = z1 * z1;
     std::complex<double> h = 1;
     for (int s = 0; s < sections; ++s) {
@@ -34,14 +31,12 @@ double cascade_gain(const double* coef, int sections, double f)
     return std::abs(h);
 }
 
-double polezero_gain(const double* coef, double f)
-{
+double polezero_gain(const double* coef, double f) {
     const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f);
     return std::abs((coef[1] + coef[2] * z1) / (1.0 + coef[0] * z1));
 }
 
-EngineHarness::EngineHarness(int acmod, int lfeon, int fscod, int kbps)
-{
+EngineHarness::EngineHarness(int acmod, int lfeon, int fscod, int kbps) {
     for (int s = 0; s < kSlots; ++s) {
         pcm[s].assign(kFrameSamples, 0.0);
         slot[s] = pcm[s].data();
@@ -59,42 +54,35 @@ EngineHarness::EngineHarness(int acmod, int lfeon, int fscod, int kbps)
     reset();
 }
 
-void EngineHarness::set_mode(int acmod, int lfeon, int fscod, int kbps, int padding)
-{
+void EngineHarness::set_mode(int acmod, int lfeon, int fscod, int kbps, int padding) {
     list.codingword = static_cast<uint16_t>((list.codingword & ~0x300F & 0xFFFF) | acmod | lfeon << 3 | fscod << 12);
     list.frmsizeword = static_cast<uint16_t>((2 * rate_index(kbps) + padding) << 8);
 }
 
-void EngineHarness::set_filters(bool hpf, bool bwlpf, bool lfelpf)
-{
+void EngineHarness::set_filters(bool hpf, bool bwlpf, bool lfelpf) {
     list.filterword = static_cast<uint16_t>((list.filterword & ~0x0E00) | hpf << 9 | lfelpf << 10 | bwlpf << 11);
 }
 
-void EngineHarness::set_comp_type(int comp_type)
-{
+void EngineHarness::set_comp_type(int comp_type) {
     list.codingword = static_cast<uint16_t>((list.codingword & ~0x0E00) | comp_type << 9);
 }
 
-void EngineHarness::set_alternate_syntax(bool on)
-{
+void EngineHarness::set_alternate_syntax(bool on) {
     list.filterword = static_cast<uint16_t>((list.filterword & 0x7FFF) | on << 15);
 }
 
 OSSRA_SIP EngineHarness::reset() { return ossra_sub(st, {kFnReset, 0, nullptr, 0}); }
 
-OSSRA_SIP EngineHarness::encode(int16_t status)
-{
+OSSRA_SIP EngineHarness::encode(int16_t status) {
     last = ossra_sub(st, {kFnEncode, status, &list, 0});
     return last;
 }
 
-std::vector<uint8_t> EngineHarness::frame_bytes() const
-{
+std::vector<uint8_t> EngineHarness::frame_bytes() const {
     return ossra::test::words_to_bytes(output.data(), out().noutwords);
 }
 
-void EngineHarness::clear_input()
-{
+void EngineHarness::clear_input() {
     for (auto& p : pcm) std::fill(p.begin(), p.end(), 0.0);
 }
 

@@ -30,8 +30,7 @@ struct EngineHarness {
     std::vector<uint8_t> frame_bytes() const;
     // Encodes `frames` frames, each from fill(frame index), and returns the whole stream.
     template <class Fill>
-    std::vector<uint8_t> encode_frames(int frames, Fill fill)
-    {
+    std::vector<uint8_t> encode_frames(int frames, Fill fill) {
         std::vector<uint8_t> stream;
         for (int f = 0; f < frames; ++f) {
             fill(f);

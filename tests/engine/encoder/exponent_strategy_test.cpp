@@ -15,8 +15,7 @@ namespace {
 using Strategies = std::array<int16_t, kBlocks>;
 
 struct Engine {
-    Engine(int nfchans, int lfeon)
-    {
+    Engine(int nfchans, int lfeon) {
         st.nfchans = static_cast<int16_t>(nfchans);
         st.lfeon = static_cast<int16_t>(lfeon);
         for (int b = 0; b < kBlocks; ++b) {
@@ -27,12 +26,10 @@ struct Engine {
             for (int k = 0; k < kLfeBins; ++k) st.lfeexps[b][k] = 8;
         }
     }
-    void set_envelope(int b, int ch, int exponent)
-    {
+    void set_envelope(int b, int ch, int exponent) {
         for (int k = 0; k < kExpBins; ++k) st.exps[b][ch][k] = static_cast<int16_t>(exponent);
     }
-    Strategies channel(int ch) const
-    {
+    Strategies channel(int ch) const {
         Strategies s{};
         for (int b = 0; b < kBlocks; ++b) s[b] = st.chexpstr[b][ch];
         return s;
@@ -45,8 +42,7 @@ constexpr int16_t R = 0, D15 = 1, D25 = 2, D45 = 3;
 
 }  // namespace
 
-TEST(ExponentStrategy, SegmentsOfAFullBandwidthChannel)
-{
+TEST(ExponentStrategy, SegmentsOfAFullBandwidthChannel) {
     struct Case {
         const char* what;
         int transient_block, switched_block, change_block, change;
@@ -72,8 +68,7 @@ TEST(ExponentStrategy, SegmentsOfAFullBandwidthChannel)
     }
 }
 
-TEST(ExponentStrategy, OnlyTheLowerSpectrumDecides)
-{
+TEST(ExponentStrategy, OnlyTheLowerSpectrumDecides) {
     Engine e(1, 0);
     for (int b = 1; b < kBlocks; ++b)
         for (int k = 128; k < kExpBins; ++k) e.st.exps[b][0][k] = static_cast<int16_t>(b % 2 ? 0 : 24);
@@ -81,8 +76,7 @@ TEST(ExponentStrategy, OnlyTheLowerSpectrumDecides)
     EXPECT_EQ(e.channel(0), (Strategies{D15, R, R, R, R, R}));
 }
 
-TEST(ExponentStrategy, TheLfeSendsOnlyD15)
-{
+TEST(ExponentStrategy, TheLfeSendsOnlyD15) {
     Engine e(1, 1);
     for (int b = 0; b < kBlocks; ++b)
         for (int k = 0; k < kLfeBins; ++k) e.st.lfeexps[b][k] = static_cast<int16_t>(b % 2 ? 2 : 20);
@@ -95,8 +89,7 @@ TEST(ExponentStrategy, TheLfeSendsOnlyD15)
     for (int b = 1; b < kBlocks; ++b) EXPECT_EQ(steady.st.lfeexpstr[b], R) << b;
 }
 
-TEST(ExponentStrategy, CouplingStartingInBlock2StartsASegment)
-{
+TEST(ExponentStrategy, CouplingStartingInBlock2StartsASegment) {
     Engine e(2, 0);
     for (int b = 2; b < kBlocks; ++b) {
         e.st.cplinu[b] = 1;
@@ -113,8 +106,7 @@ TEST(ExponentStrategy, CouplingStartingInBlock2StartsASegment)
     EXPECT_EQ(e.channel(0), (Strategies{D25, R, D15, R, R, R}));
 }
 
-TEST(ExponentStrategy, EnvelopeTestAsTheRecurrenceStatesIt)
-{
+TEST(ExponentStrategy, EnvelopeTestAsTheRecurrenceStatesIt) {
     // Random envelopes and previous envelopes over every start and length the strategies use, against the
     // recurrence and the weights as written.
     const auto weight = [](int d) { return d <= 1 ? 0 : d == 2 ? 1 : 2 * (d - 2); };

@@ -19,14 +19,13 @@ struct Engine {
 
 }  // namespace
 
-TEST(Exponents, CoefficientLimitsAndExponents)
-{
+TEST(Exponents, CoefficientLimitsAndExponents) {
     struct Case {
         double in, limited;
         int16_t exponent;
     } cases[] = {
-        {1.0, 0.99999999, 0}, {1.7, 0.99999999, 0}, {-1.5, -1.0, 0}, {0.0, 0.0, 24}, {0.3, 0.3, 1},
-        {-0.3, -0.3, 1},      {-0.5, -0.5, 1},      {1e-9, 1e-9, 24},
+        {1.0, 0.99999999, 0}, {1.7, 0.99999999, 0}, {-1.5, -1.0, 0}, {0.0, 0.0, 24},
+        {0.3, 0.3, 1},        {-0.3, -0.3, 1},      {-0.5, -0.5, 1}, {1e-9, 1e-9, 24},
     };
     for (const auto& c : cases) {
         double v = c.in;
@@ -37,8 +36,7 @@ TEST(Exponents, CoefficientLimitsAndExponents)
     }
 }
 
-TEST(Exponents, MagnitudeExponentsHalveThePowerExponent)
-{
+TEST(Exponents, MagnitudeExponentsHalveThePowerExponent) {
     Engine e;
     EncoderState& st = e.st;
     st.nfchans = 1;
@@ -55,8 +53,7 @@ namespace {
 
 // The limiting of differences one unit at a time, as the algorithm states it, with the reference and the group
 // minima it starts from.
-void limit_by_units(int& ref, std::vector<int>& d, bool coupling)
-{
+void limit_by_units(int& ref, std::vector<int>& d, bool coupling) {
     const int n = static_cast<int>(d.size());
     for (int i = 0; i < n;) {
         if (d[i] > 2) {
@@ -79,8 +76,7 @@ void limit_by_units(int& ref, std::vector<int>& d, bool coupling)
 
 }  // namespace
 
-TEST(Exponents, DifferencesLimitedAsUnitStepsLimitThem)
-{
+TEST(Exponents, DifferencesLimitedAsUnitStepsLimitThem) {
     std::mt19937 rng(11);
     for (int trial = 0; trial < 3000; ++trial) {
         const int g = 1 << (trial % 3), n = 1 + static_cast<int>(rng() % 80);
@@ -105,8 +101,7 @@ TEST(Exponents, DifferencesLimitedAsUnitStepsLimitThem)
     }
 }
 
-TEST(Exponents, DifferencesLimitedByLoweringOnly)
-{
+TEST(Exponents, DifferencesLimitedByLoweringOnly) {
     // The cases of the strategy stage's extremes, then random rows for every group size and both kinds of
     // reference.
     {
@@ -152,8 +147,7 @@ TEST(Exponents, DifferencesLimitedByLoweringOnly)
     }
 }
 
-TEST(Exponents, SharingTakesTheMinimumAndGroupCountsFollowTheStrategy)
-{
+TEST(Exponents, SharingTakesTheMinimumAndGroupCountsFollowTheStrategy) {
     Engine e;
     EncoderState& st = e.st;
     st.nfchans = 1;
@@ -187,8 +181,7 @@ TEST(Exponents, SharingTakesTheMinimumAndGroupCountsFollowTheStrategy)
     }
 }
 
-TEST(Exponents, ABlockZeroWithoutNewExponentsRefusesTheFrame)
-{
+TEST(Exponents, ABlockZeroWithoutNewExponentsRefusesTheFrame) {
     Engine e;
     EncoderState& st = e.st;
     st.nfchans = 1;
@@ -198,14 +191,13 @@ TEST(Exponents, ABlockZeroWithoutNewExponentsRefusesTheFrame)
     EXPECT_EQ(st.pkerror, 1);
 }
 
-TEST(Exponents, GroupsReadBackAsADecoderReadsThem)
-{
+TEST(Exponents, GroupsReadBackAsADecoderReadsThem) {
     struct Case {
         int previous, step, ngroups;
         std::vector<int16_t> exps;  // read with the step
     } cases[] = {
-        {5, 1, 2, {4, 4, 5, 7, 6, 8}},                 // the LFE: six values, no fill
-        {5, 1, 2, {3, 4, 6, 6}},                       // four values: two fill codes
+        {5, 1, 2, {4, 4, 5, 7, 6, 8}},  // the LFE: six values, no fill
+        {5, 1, 2, {3, 4, 6, 6}},        // four values: two fill codes
         {15, 4, 2, {13, 0, 0, 0, 11, 0, 0, 0, 12, 0, 0, 0, 12, 0, 0, 0, 14, 0, 0, 0, 16}},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,7 @@ namespace {
 
 const CheckOptions kSyntax{.require_block_state = false};
 
-void fill_music(EngineHarness& h, int frame)
-{
+void fill_music(EngineHarness& h, int frame) {
     for (int s = 0; s < kSlots; ++s)
         for (int k = 0; k < kFrameSamples; ++k) {
             const double t = frame * kFrameSamples + k;
@@ -32,16 +31,14 @@ void fill_music(EngineHarness& h, int frame)
         }
 }
 
-Frame check_last(const EngineHarness& h, const CheckOptions& options = kSyntax)
-{
+Frame check_last(const EngineHarness& h, const CheckOptions& options = kSyntax) {
     const auto bytes = h.frame_bytes();
     return check_frame(bytes.data(), bytes.size(), options);
 }
 
 // Writes the frame of the current (already analysed) state with the writer's own steps, the whole spare
 // budget as waste bits (no mantissas) unless the test placed filler itself.
-void write_frame(EncoderState& st, bool keep_skip_fields = false)
-{
+void write_frame(EncoderState& st, bool keep_skip_fields = false) {
     bsi_e(st);
     xbitcnt(st);
     for (auto& block : *st.bap)
@@ -73,8 +70,7 @@ std::vector<uint8_t> packed_frame(const EncoderState& st) { return words_to_byte
 
 }  // namespace
 
-TEST(FrameWriter, EveryRateAndFrameSizeHasItsLength)
-{
+TEST(FrameWriter, EveryRateAndFrameSizeHasItsLength) {
     for (int fscod = 0; fscod < 3; ++fscod) {
         EngineHarness h(1, 0, fscod, 96);
         ASSERT_EQ(h.encode().status, kStatusOk);
@@ -100,17 +96,16 @@ TEST(FrameWriter, EveryRateAndFrameSizeHasItsLength)
     }
 }
 
-TEST(FrameWriter, HeadersReadByAnIndependentDecoder)
-{
+TEST(FrameWriter, HeadersReadByAnIndependentDecoder) {
     ASSERT_TRUE(on_path("ffprobe")) << "ffprobe must be on PATH (scripts/setup installs it)";
     struct Mode {
         int acmod, lfeon, channels;
         const char* layout;
     } modes[] = {
-        {0, 0, 2, "stereo"},       {1, 0, 1, "mono"},       {1, 1, 2, "2 channels (FC+LFE)"},
-        {2, 0, 2, "stereo"},       {2, 1, 3, "2.1"},        {3, 0, 3, "3.0"},
-        {3, 1, 4, "3.1"},          {4, 0, 3, "3.0(back)"},  {5, 1, 5, "4.1"},
-        {6, 0, 4, "quad(side)"},   {7, 0, 5, "5.0(side)"},  {7, 1, 6, "5.1(side)"},
+        {0, 0, 2, "stereo"},     {1, 0, 1, "mono"},      {1, 1, 2, "2 channels (FC+LFE)"},
+        {2, 0, 2, "stereo"},     {2, 1, 3, "2.1"},       {3, 0, 3, "3.0"},
+        {3, 1, 4, "3.1"},        {4, 0, 3, "3.0(back)"}, {5, 1, 5, "4.1"},
+        {6, 0, 4, "quad(side)"}, {7, 0, 5, "5.0(side)"}, {7, 1, 6, "5.1(side)"},
     };
     const int rates[] = {48000, 44100, 32000};
     const int kbps[] = {640, 448, 384};
@@ -134,8 +129,7 @@ TEST(FrameWriter, HeadersReadByAnIndependentDecoder)
     }
 }
 
-TEST(FrameWriter, BitStreamInformationAsListed)
-{
+TEST(FrameWriter, BitStreamInformationAsListed) {
     struct Case {
         int acmod;
         int16_t words[6];
@@ -188,8 +182,7 @@ TEST(FrameWriter, BitStreamInformationAsListed)
     }
 }
 
-TEST(FrameWriter, AlternateSyntaxDerivesItsLevels)
-{
+TEST(FrameWriter, AlternateSyntaxDerivesItsLevels) {
     // Word 4: xbsi1e, dmixmod 2, ltrtcmixlev 3, ltrtsurmixlev 5, lorocmixlev 6, lorosurmixlev 7.
     const int16_t word4 = 0x4000 | 2 << 12 | 3 << 9 | 5 << 6 | 6 << 3 | 7;
     // Word 5: xbsi2e, dsurexmod 2, dheadphonmod 2, adconvtyp, xbsi2 0x5A.
@@ -198,9 +191,9 @@ TEST(FrameWriter, AlternateSyntaxDerivesItsLevels)
         int acmod, kbps;
         int cmixlev, surmixlev, dmixmod, ltrtc, ltrts, loroc, loros, dsurexmod, dheadphonmod;
     } cases[] = {
-        {7, 448, 2, 2, 2, 3, 5, 6, 7, 2, 0},     // every level used; cmixlev and surmixlev from the Lo/Ro codes
-        {2, 192, -1, -1, 0, 0, 0, 0, 0, 0, 2},   // 2/0: no centre, no surround, headphone mode kept
-        {4, 256, -1, 2, 2, 0, 5, 0, 7, 0, 0},    // 2/1: surround levels only
+        {7, 448, 2, 2, 2, 3, 5, 6, 7, 2, 0},    // every level used; cmixlev and surmixlev from the Lo/Ro codes
+        {2, 192, -1, -1, 0, 0, 0, 0, 0, 0, 2},  // 2/0: no centre, no surround, headphone mode kept
+        {4, 256, -1, 2, 2, 0, 5, 0, 7, 0, 0},   // 2/1: surround levels only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("acmod " + std::to_string(c.acmod));
@@ -230,8 +223,7 @@ TEST(FrameWriter, AlternateSyntaxDerivesItsLevels)
     }
 }
 
-TEST(FrameWriter, FillerAndPhaseCorrectionDataInSkipFields)
-{
+TEST(FrameWriter, FillerAndPhaseCorrectionDataInSkipFields) {
     EngineHarness h(2, 0, 0, 256);  // a rate without coupling: the test sets the band count itself
     ASSERT_EQ(h.encode().status, kStatusOk);
     EncoderState& st = h.st;
@@ -290,8 +282,7 @@ TEST(FrameWriter, FillerAndPhaseCorrectionDataInSkipFields)
     EXPECT_EQ(g.blocks[0].skip_bytes, (std::vector<uint8_t>{0x00, next(), next()}));
 }
 
-TEST(FrameWriter, AuxiliaryDataFillsTheEndOfTheFrame)
-{
+TEST(FrameWriter, AuxiliaryDataFillsTheEndOfTheFrame) {
     EngineHarness h(2, 0, 1, 192);
     h.list.auxdatal = 100;
     ASSERT_EQ(h.encode().status, kStatusOk);
@@ -314,8 +305,7 @@ TEST(FrameWriter, AuxiliaryDataFillsTheEndOfTheFrame)
 // A frame with every kind of side information (coupling with phase flags, rematrixing, all exponent
 // strategies, new bit-allocation parameters, leaks and delta bit allocation) but all SNR offsets 0, so
 // that it carries no mantissas: the checker and an independent decoder must both accept it.
-TEST(FrameWriter, CompleteSideInformationPlays)
-{
+TEST(FrameWriter, CompleteSideInformationPlays) {
     EngineHarness h(2, 0, 0, 192);
     ASSERT_EQ(h.encode().status, kStatusOk);
     EncoderState& st = h.st;

@@ -24,8 +24,7 @@ constexpr int kFrames = 10;
 // FNV-1a over bytes.
 struct Checksum {
     uint64_t value = 0xCBF29CE484222325ull;
-    void add(const void* data, size_t size)
-    {
+    void add(const void* data, size_t size) {
         const auto* p = static_cast<const uint8_t*>(data);
         for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 0x100000001B3ull;
     }
@@ -35,8 +34,7 @@ enum class Signal { programme, loud, quiet, silence };
 
 // Tones and low-passed noise per slot; the programme has noise bursts that switch blocks, the loud signal
 // reaches full scale with bursts, the quiet one sits near the silence thresholds.
-void fill(EngineHarness& h, Signal signal, int frame, int fs)
-{
+void fill(EngineHarness& h, Signal signal, int frame, int fs) {
     const double level = signal == Signal::loud ? 3.0 : signal == Signal::quiet ? 0.0004 : 1.0;
     for (int s = 0; s < kSlots; ++s) {
         if (signal == Signal::silence) {
@@ -93,8 +91,7 @@ const Case kCases[] = {
 
 constexpr unsigned kRfPreemphasis = 0x4000;
 
-uint64_t encode_case(const Case& c, bool avx, int& switched_blocks)
-{
+uint64_t encode_case(const Case& c, bool avx, int& switched_blocks) {
     EngineHarness h(c.acmod, c.lfeon, c.fscod, c.kbps);
     h.st.avx = avx;
     h.set_filters(c.filters, c.filters, c.filters);
@@ -124,8 +121,7 @@ uint64_t encode_case(const Case& c, bool avx, int& switched_blocks)
 
 }  // namespace
 
-TEST(GoldenOutput, EveryStreamKeepsItsChecksum)
-{
+TEST(GoldenOutput, EveryStreamKeepsItsChecksum) {
     // Through the two-lane kernels, and through the four-lane ones where the processor has AVX.
     for (const bool avx : {false, true}) {
         if (avx && !__builtin_cpu_supports("avx")) continue;
@@ -140,8 +136,7 @@ TEST(GoldenOutput, EveryStreamKeepsItsChecksum)
 }
 
 // De-emphasis and the surround phase shift (with attenuation, and the plain delay of the other slots).
-TEST(GoldenOutput, AuxiliaryFunctionsKeepTheirChecksums)
-{
+TEST(GoldenOutput, AuxiliaryFunctionsKeepTheirChecksums) {
     struct AuxCase {
         const char* name;
         int16_t function;

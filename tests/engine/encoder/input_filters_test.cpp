@@ -13,15 +13,13 @@ using namespace ossra::enc::test;
 namespace {
 
 // The two-lane kernels, and the four-lane ones where the processor has AVX.
-std::vector<bool> kernels()
-{
+std::vector<bool> kernels() {
     if (__builtin_cpu_supports("avx")) return {false, true};
     return {false};
 }
 
 // Runs the input through the input stage (as every coded channel); returns what coded channel ch put out.
-std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double>& input)
-{
+std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double>& input) {
     std::vector<double> out;
     for (size_t b = 0; b * kBlockSamples < input.size(); ++b) {
         const double* src[kMaxChans];
@@ -36,8 +34,7 @@ std::vector<double> run_input(EncoderState& st, int ch, const std::vector<double
 
 }  // namespace
 
-TEST(InputFilters, ScalingAndDcHighPass)
-{
+TEST(InputFilters, ScalingAndDcHighPass) {
     EngineHarness h(2, 0, 0, 192);
     h.encode();  // initialises the histories
     const std::vector<double> ones(40 * kBlockSamples, 1.0);
@@ -50,8 +47,7 @@ TEST(InputFilters, ScalingAndDcHighPass)
     EXPECT_NEAR(out[10000] / out[0], std::exp(-1.0), 1e-4);
 }
 
-TEST(InputFilters, DelayKeepsChannelsAligned)
-{
+TEST(InputFilters, DelayKeepsChannelsAligned) {
     struct Case {
         const char* what;
         int acmod, lfeon, ch;
@@ -82,8 +78,7 @@ TEST(InputFilters, DelayKeepsChannelsAligned)
     }
 }
 
-TEST(InputFilters, BandwidthLowPassRows)
-{
+TEST(InputFilters, BandwidthLowPassRows) {
     for (int row = 0; row < 16; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
         const double* c = bwlpfcoef[row];
@@ -109,8 +104,7 @@ TEST(InputFilters, BandwidthLowPassRows)
     EXPECT_NEAR(f3 * 32000, 13000, 100);
 }
 
-TEST(InputFilters, LfeLowPass)
-{
+TEST(InputFilters, LfeLowPass) {
     EXPECT_NEAR(cascade_gain(&lfecoef[0][0], 4, 0), 0.961, 0.001);
     double f3 = 0;
     while (cascade_gain(&lfecoef[0][0], 4, f3) > 0.961 * std::sqrt(0.5)) f3 += 1e-6;
@@ -118,8 +112,7 @@ TEST(InputFilters, LfeLowPass)
     EXPECT_LT(gain_db(cascade_gain(&lfecoef[0][0], 4, 0.01)), -30);  // 480 Hz at 48 kHz
 }
 
-TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone)
-{
+TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone) {
     // Every channel count and section count the engine runs together, in place as the low-pass does: each
     // channel bit for bit what the plain cascade gives it, its state included.
     const double* coef = bwlpfcoef[7];
@@ -152,8 +145,7 @@ TEST(InputFilters, ChannelsSideBySideFilterAsEachAlone)
     }
 }
 
-TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone)
-{
+TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone) {
     // Odd channel counts with the LFE share a register with it; each channel's block and state still come
     // out as the delay and the plain cascade give them.
     for (const bool avx : kernels()) {
@@ -189,8 +181,7 @@ TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone)
     }
 }
 
-TEST(InputFilters, SectionRecurrences)
-{
+TEST(InputFilters, SectionRecurrences) {
     // One section fed an impulse gives its impulse response: b0, b1 - a1 b0, ...
     const double c[5] = {-0.25, 0.125, 0.5, 0.25, -0.125};  // a1 = -0.5, b1 = 0.5
     double state[4] = {};

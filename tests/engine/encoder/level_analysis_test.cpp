@@ -18,8 +18,7 @@ using ossra::common::DSPlog;
 using ossra::common::DSPmaxabs;
 using ossra::common::kFracMax;
 
-TEST(LevelAnalysis, FilterTables)
-{
+TEST(LevelAnalysis, FilterTables) {
     const double rates[3] = {48000, 44100, 32000};
     for (int fscod = 0; fscod < 3; ++fscod) {
         SCOPED_TRACE(fscod);
@@ -35,8 +34,7 @@ TEST(LevelAnalysis, FilterTables)
     }
 }
 
-TEST(LevelAnalysis, PeakCoversTheTransformSpan)
-{
+TEST(LevelAnalysis, PeakCoversTheTransformSpan) {
     EngineHarness h(2, 0, 0, 192);
     h.pcm[kSlotLeft][2 * kBlockSamples + 10] = 0.8;  // in block 2 only
     h.encode();
@@ -46,8 +44,7 @@ TEST(LevelAnalysis, PeakCoversTheTransformSpan)
     EXPECT_EQ(h.st.maxmix[0], kFracMax);  // silence
 }
 
-TEST(LevelAnalysis, DownMixPeaksEnterInMultichannelModes)
-{
+TEST(LevelAnalysis, DownMixPeaksEnterInMultichannelModes) {
     // Left and centre at the same constant: in 3/2 the Lo/Ro and Lt/Rt mixes peak higher than either channel.
     const auto run = [](int acmod) {
         EngineHarness h(acmod, 0, 0, 448);
@@ -67,8 +64,7 @@ TEST(LevelAnalysis, DownMixPeaksEnterInMultichannelModes)
     EXPECT_DOUBLE_EQ(run(7), DSPlog(lo));
 }
 
-TEST(LevelAnalysis, KaraokeLoudnessCountsLeftAndRight)
-{
+TEST(LevelAnalysis, KaraokeLoudnessCountsLeftAndRight) {
     const auto run = [](int bsmod) {
         EngineHarness h(7, 0, 0, 448);
         h.bsi[0] = static_cast<int16_t>(bsmod << 8);
@@ -84,8 +80,7 @@ TEST(LevelAnalysis, KaraokeLoudnessCountsLeftAndRight)
     EXPECT_LT(normal_loudness, karaoke_loudness);  // louder counts more channels
 }
 
-TEST(LevelAnalysis, RfMixPeak)
-{
+TEST(LevelAnalysis, RfMixPeak) {
     EngineHarness h(2, 0, 0, 192);
     fill_noise(h.pcm[kSlotLeft], 0.6, 8);
     fill_noise(h.pcm[kSlotRight], 0.6, 9);

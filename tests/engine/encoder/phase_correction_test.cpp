@@ -16,8 +16,7 @@
 using namespace ossra::enc;
 using namespace ossra::enc::test;
 
-TEST(PhaseCorrection, CoupledFrameCarriesNoCorrectionAndKeepsItsCoordinates)
-{
+TEST(PhaseCorrection, CoupledFrameCarriesNoCorrectionAndKeepsItsCoordinates) {
     EngineHarness h(7, 0, 0, 448);
     h.encode();
     EncoderState& st = h.st;
@@ -55,8 +54,7 @@ TEST(PhaseCorrection, CoupledFrameCarriesNoCorrectionAndKeepsItsCoordinates)
     for (int b = 0; b < kBlocks; ++b) EXPECT_EQ(st.skipdatal[b], 0) << "block " << b;
 }
 
-TEST(PhaseCorrection, FrameWithoutCouplingExaminesNoBlock)
-{
+TEST(PhaseCorrection, FrameWithoutCouplingExaminesNoBlock) {
     EngineHarness h(2, 0, 0, 384);  // 2/0 at 384 kbit/s: no coupling
     h.encode();
     EncoderState& st = h.st;

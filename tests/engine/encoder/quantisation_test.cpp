@@ -14,12 +14,11 @@ namespace {
 
 // What an A/52 decoder makes of a (left-justified) code of bap 3, 5 or 6..15: the symmetric level, or the
 // two's-complement fraction.
-double dequantise(int bap, int16_t code)
-{
+double dequantise(int bap, int16_t code) {
     switch (bap) {
-    case 3: return ossra::common::qntz7lev[static_cast<uint16_t>(code) >> 13];
-    case 5: return ossra::common::qntz15lev[static_cast<uint16_t>(code) >> 12];
-    default: return code / 32768.0;
+        case 3: return ossra::common::qntz7lev[static_cast<uint16_t>(code) >> 13];
+        case 5: return ossra::common::qntz15lev[static_cast<uint16_t>(code) >> 12];
+        default: return code / 32768.0;
     }
 }
 
@@ -28,8 +27,7 @@ struct Engine {
     EncoderState& st = *state;
 };
 
-int16_t quantise_one(EncoderState& st, double coefficient, int exponent, int bap)
-{
+int16_t quantise_one(EncoderState& st, double coefficient, int exponent, int bap) {
     const int16_t e = static_cast<int16_t>(exponent), b = static_cast<int16_t>(bap);
     int16_t code = 0;
     st.count3 = st.count5 = st.count11 = 0;
@@ -39,8 +37,7 @@ int16_t quantise_one(EncoderState& st, double coefficient, int exponent, int bap
 
 }  // namespace
 
-TEST(Quantisation, CodesDequantiseWithinHalfAStep)
-{
+TEST(Quantisation, CodesDequantiseWithinHalfAStep) {
     Engine e;
     for (int bap : {3, 5, 6, 9, 12, 14, 15}) {
         const double step = bap == 3 ? 2.0 / 7 : bap == 5 ? 2.0 / 15 : 1.0 / (1 << (qntztab[bap] - 1));
@@ -56,8 +53,7 @@ TEST(Quantisation, CodesDequantiseWithinHalfAStep)
     }
 }
 
-TEST(Quantisation, EdgeCodes)
-{
+TEST(Quantisation, EdgeCodes) {
     Engine e;
     struct Case {
         double x;
@@ -69,8 +65,7 @@ TEST(Quantisation, EdgeCodes)
     for (const auto& c : cases) EXPECT_EQ(static_cast<uint16_t>(quantise_one(e.st, c.x, 0, c.bap)), c.code) << c.x;
 }
 
-TEST(Quantisation, GroupsSpanChannelsAndCloseWithZeroCodes)
-{
+TEST(Quantisation, GroupsSpanChannelsAndCloseWithZeroCodes) {
     Engine e;
     EncoderState& st = e.st;
     st.nfchans = 2;
@@ -100,8 +95,7 @@ TEST(Quantisation, GroupsSpanChannelsAndCloseWithZeroCodes)
     EXPECT_EQ(st.pkbuf[0] >> 11, 9 * 0 + 3 * 1 + 2);
 }
 
-TEST(Quantisation, TwoThreeLevelMantissasMakeOneGroup)
-{
+TEST(Quantisation, TwoThreeLevelMantissasMakeOneGroup) {
     Engine e;
     EncoderState& st = e.st;
     st.nfchans = 1;

@@ -18,8 +18,7 @@ constexpr int kBandStart[kRematBands + 1] = {13, 25, 37, 61, 253};
 
 // A 2/0 state without coupling: four bands, both channels coded up to bin 253, nothing switched.
 struct Stereo {
-    Stereo() : h(2, 0, 0, 384)
-    {
+    Stereo() : h(2, 0, 0, 384) {
         h.encode();
         std::fill(std::begin(st.prevrematflg), std::end(st.prevrematflg), int16_t{0});
         for (int b = 0; b < kBlocks; ++b) {
@@ -31,8 +30,7 @@ struct Stereo {
     }
 
     // Left a random spectrum; right = left x (re + j im) in band k of every block.
-    void fill(const double (&re)[kRematBands], const double (&im)[kRematBands])
-    {
+    void fill(const double (&re)[kRematBands], const double (&im)[kRematBands]) {
         std::mt19937 rng(3);
         std::uniform_real_distribution<double> dist(-0.1, 0.1);
         for (int b = 0; b < kBlocks; ++b)
@@ -53,8 +51,7 @@ struct Stereo {
 }  // namespace
 
 // Per band: right = left x factor. pM pS / (pL pR) decides: below 1/8 switches a band on, below 1/2 keeps it.
-TEST(Rematrixing, DecisionWithHysteresis)
-{
+TEST(Rematrixing, DecisionWithHysteresis) {
     struct Case {
         const char* what;
         double re, im;
@@ -84,8 +81,7 @@ TEST(Rematrixing, DecisionWithHysteresis)
     }
 }
 
-TEST(Rematrixing, MonoCodesSumAndZeroDifference)
-{
+TEST(Rematrixing, MonoCodesSumAndZeroDifference) {
     Stereo f;
     f.fill({1.0, 1.0, 1.0, 1.0}, {0.0, 0.0, 0.0, 0.0});
     double left[256], left_sine[256];
@@ -100,8 +96,7 @@ TEST(Rematrixing, MonoCodesSumAndZeroDifference)
     }
 }
 
-TEST(Rematrixing, SumAndDifferenceOnlyInTheChosenBandsUpToTheChannelsEnd)
-{
+TEST(Rematrixing, SumAndDifferenceOnlyInTheChosenBandsUpToTheChannelsEnd) {
     Stereo f;
     // Bands 1 and 3 correlated, 0 and 2 not; right ends at bin 100, inside band 3.
     f.fill({0.0, 0.9, 0.0, 0.9}, {1.0, 0.0, 1.0, 0.0});
@@ -119,13 +114,12 @@ TEST(Rematrixing, SumAndDifferenceOnlyInTheChosenBandsUpToTheChannelsEnd)
     }
 }
 
-TEST(Rematrixing, SwitchedBlocksAndStrategyFlags)
-{
+TEST(Rematrixing, SwitchedBlocksAndStrategyFlags) {
     Stereo f;
     f.fill({1.0, 1.0, 1.0, 1.0}, {0.0, 0.0, 0.0, 0.0});
-    f.st.blksw[2][1] = 1;      // only one channel switched: no rematrixing, the hysteresis cleared
-    f.st.dithflag[4][0] = 0;   // the channels' dither differs
-    f.st.nrematbnds[5] = 3;    // coupling from sub-band 1 or 2 in the last block
+    f.st.blksw[2][1] = 1;     // only one channel switched: no rematrixing, the hysteresis cleared
+    f.st.dithflag[4][0] = 0;  // the channels' dither differs
+    f.st.nrematbnds[5] = 3;   // coupling from sub-band 1 or 2 in the last block
     matrix_e(f.st);
     const int16_t on[kBlocks] = {1, 1, 0, 1, 0, 1};
     const int16_t rematstr[kBlocks] = {1, 0, 1, 1, 1, 1};
@@ -138,8 +132,7 @@ TEST(Rematrixing, SwitchedBlocksAndStrategyFlags)
     for (int k = 0; k < kRematBands; ++k) EXPECT_EQ(f.st.prevrematflg[k], carried[k]);
 }
 
-TEST(Rematrixing, OtherModesAreLeftAlone)
-{
+TEST(Rematrixing, OtherModesAreLeftAlone) {
     EngineHarness h(7, 0, 0, 640);
     h.encode();
     EncoderState& st = h.st;

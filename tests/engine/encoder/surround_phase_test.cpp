@@ -21,8 +21,7 @@ const char* const kModeSlots[8] = {"10100", "01000", "10100", "11100", "10110", 
 unsigned mode(int acmod, int lfeon, unsigned bits = 0) { return acmod | lfeon << 3 | bits; }
 
 // Runs `frames` frames of the sine in every slot through function 15; returns the output of slot `slot`.
-std::vector<double> run_sine(double hz, double amplitude, unsigned modeword, int slot, int frames)
-{
+std::vector<double> run_sine(double hz, double amplitude, unsigned modeword, int slot, int frames) {
     AuxHarness h;
     std::vector<double> out;
     for (int f = 0; f < frames; ++f) {
@@ -37,8 +36,7 @@ std::vector<double> run_sine(double hz, double amplitude, unsigned modeword, int
 
 }  // namespace
 
-TEST(SurroundPhase, ShiftsTheSurroundsBy90DegreesAtUnityGain)
-{
+TEST(SurroundPhase, ShiftsTheSurroundsBy90DegreesAtUnityGain) {
     for (double hz : {200.0, 300.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 15000.0, 19000.0, 20000.0}) {
         const double w = 2 * M_PI * hz / 48000;
         for (int slot : {kSlotLeftSur, kSlotRightSur}) {
@@ -54,8 +52,7 @@ TEST(SurroundPhase, ShiftsTheSurroundsBy90DegreesAtUnityGain)
     }
 }
 
-TEST(SurroundPhase, DelaysEverySlotOfTheModeBy639Samples)
-{
+TEST(SurroundPhase, DelaysEverySlotOfTheModeBy639Samples) {
     for (int acmod = 0; acmod < 8; ++acmod) {
         for (int lfeon = 0; lfeon < 2; ++lfeon) {
             AuxHarness h;
@@ -75,8 +72,7 @@ TEST(SurroundPhase, DelaysEverySlotOfTheModeBy639Samples)
     }
 }
 
-TEST(SurroundPhase, DelayRunsOnAcrossCallsAndInPlace)
-{
+TEST(SurroundPhase, DelayRunsOnAcrossCallsAndInPlace) {
     // One pass per call, source and destination the same buffer: y[n] = x[n - 639] over the stream.
     AuxHarness h(kPh90PassSamples);
     std::vector<double> in, out;
@@ -91,8 +87,7 @@ TEST(SurroundPhase, DelayRunsOnAcrossCallsAndInPlace)
         ASSERT_EQ(out[n], n < kPh90DelaySamples ? 0.0 : in[n - kPh90DelaySamples]) << n;
 }
 
-TEST(SurroundPhase, AttenuationBits)
-{
+TEST(SurroundPhase, AttenuationBits) {
     const struct {
         unsigned bits;
         double gain;
@@ -118,8 +113,7 @@ TEST(SurroundPhase, AttenuationBits)
     }
 }
 
-TEST(SurroundPhase, ShifterRemovesDcAndStartsFromSilenceAfterReset)
-{
+TEST(SurroundPhase, ShifterRemovesDcAndStartsFromSilenceAfterReset) {
     AuxHarness h;
     std::fill(h.src[kSlotLeftSur].begin(), h.src[kSlotLeftSur].end(), 0.8);
     for (int f = 0; f < 3; ++f) h.call(kFnPhase90, mode(4, 0, kShift), kFramePasses);
@@ -135,8 +129,7 @@ TEST(SurroundPhase, ShifterRemovesDcAndStartsFromSilenceAfterReset)
     EXPECT_GT(std::abs(fresh.dst[kSlotLeftSur][kPh90DelaySamples]), 0.1);  // the step shows
 }
 
-TEST(SurroundPhase, TableHoldsTheShifterSpectrum)
-{
+TEST(SurroundPhase, TableHoldsTheShifterSpectrum) {
     // Printed values of the shifter's spectrum, and the phase of every entry from its defining formula.
     EXPECT_NEAR(ph90firtab[0], -0.282178, 1e-6);
     EXPECT_NEAR(ph90firtab[1], 0.115869, 1e-6);

@@ -18,8 +18,7 @@ using namespace ossra::enc::test;
 namespace {
 
 // Both transforms of one block of coded channel ch, as the driver runs them.
-void transform(EncoderState& st, const std::vector<double>& x, int b, int ch, int blksw)
-{
+void transform(EncoderState& st, const std::vector<double>& x, int b, int ch, int blksw) {
     std::copy(x.begin(), x.end(), st.filtbuf[ch]);
     if (ch < kMaxFbw) st.blksw[b][ch] = static_cast<int16_t>(blksw);
     transform_block(st, b, ch);
@@ -33,8 +32,7 @@ struct Direct {
     std::vector<double> tc = std::vector<double>(256), tci = std::vector<double>(256);
 };
 
-Direct direct(const std::vector<double>& prev, const std::vector<double>& cur, bool short_blocks)
-{
+Direct direct(const std::vector<double>& prev, const std::vector<double>& cur, bool short_blocks) {
     std::vector<double> y(512);
     for (int n = 0; n < 512; ++n) y[n] = (n < 256 ? prev[n] : cur[n - 256]) * w512(n);
     Direct d;
@@ -68,8 +66,7 @@ Direct direct(const std::vector<double>& prev, const std::vector<double>& cur, b
     return d;
 }
 
-std::vector<double> noise_block(uint32_t seed)
-{
+std::vector<double> noise_block(uint32_t seed) {
     std::vector<double> x(kBlockSamples);
     fill_noise(x, 0.5, seed);
     return x;
@@ -77,8 +74,7 @@ std::vector<double> noise_block(uint32_t seed)
 
 }  // namespace
 
-TEST(Transform, MatchesTheDirectDefinition)
-{
+TEST(Transform, MatchesTheDirectDefinition) {
     EngineHarness h(2, 0, 0, 192);
     h.encode();  // clears the overlap
     EncoderState& st = h.st;
@@ -106,8 +102,7 @@ TEST(Transform, MatchesTheDirectDefinition)
     for (int k = 0; k < 256; ++k) EXPECT_EQ(st.tc[0][1][k], 0.0);
 }
 
-TEST(Transform, LfeKeepsSevenLongCoefficients)
-{
+TEST(Transform, LfeKeepsSevenLongCoefficients) {
     EngineHarness h(7, 1, 0, 448);
     h.encode();
     EncoderState& st = h.st;
@@ -121,8 +116,7 @@ TEST(Transform, LfeKeepsSevenLongCoefficients)
     }
 }
 
-TEST(Transform, FftIsTheDftOverN)
-{
+TEST(Transform, FftIsTheDftOverN) {
     for (int n : {64, 128, 1024}) {
         std::vector<double> data(2 * n);
         fill_noise(data, 1.0, n);
@@ -149,8 +143,7 @@ TEST(Transform, FftIsTheDftOverN)
     for (double v : big) ASSERT_EQ(v, 0.25);
 }
 
-TEST(Transform, AvxFftGivesTheSameBits)
-{
+TEST(Transform, AvxFftGivesTheSameBits) {
     if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX here";
     for (int n : {64, 128, 256}) {
         for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -164,8 +157,7 @@ TEST(Transform, AvxFftGivesTheSameBits)
     }
 }
 
-TEST(Transform, GainRangeFromThePeak)
-{
+TEST(Transform, GainRangeFromThePeak) {
     EngineHarness h(2, 0, 0, 192);
     const struct {
         double peak;

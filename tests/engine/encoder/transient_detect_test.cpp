@@ -20,8 +20,7 @@ struct Detector {
     Detector() { h.encode(); }  // initialises the histories (silence leaves them at zero)
 
     // Runs one filtered block through the detector as the driver does; returns {blksw, transflag}.
-    std::pair<int, int> run(const std::vector<double>& x)
-    {
+    std::pair<int, int> run(const std::vector<double>& x) {
         EncoderState& st = h.st;
         const int b = block++ % kBlocks;
         std::copy(x.begin(), x.end(), st.filtbuf[0]);
@@ -37,8 +36,7 @@ struct Detector {
 std::vector<double> silence() { return std::vector<double>(kBlockSamples, 0.0); }
 
 // High-frequency noise: alternating signs with a random magnitude, scaled.
-std::vector<double> hf_noise(double amplitude, uint32_t seed)
-{
+std::vector<double> hf_noise(double amplitude, uint32_t seed) {
     std::vector<double> x(kBlockSamples);
     fill_noise(x, 1.0, seed);
     for (int i = 0; i < kBlockSamples; ++i) x[i] = amplitude * (0.75 + 0.25 * std::abs(x[i])) * (i % 2 ? 1 : -1);
@@ -47,8 +45,7 @@ std::vector<double> hf_noise(double amplitude, uint32_t seed)
 
 }  // namespace
 
-TEST(TransientDetect, FlagsByHighFrequencyAttack)
-{
+TEST(TransientDetect, FlagsByHighFrequencyAttack) {
     struct Case {
         const char* what;
         std::vector<std::vector<double>> blocks;  // the last one is judged
@@ -77,11 +74,16 @@ TEST(TransientDetect, FlagsByHighFrequencyAttack)
         {"the same burst after louder noise", {hf_noise(0.2, 4), hf_noise(0.2, 8), burst}, 0, 0, 1},
         {"a loud rise of a 200 Hz tone", {tone_before, tone_rise}, 0, 0, 1},
         {"steady noise", {hf_noise(0.2, 5), hf_noise(0.2, 6), hf_noise(0.2, 7)}, 0, 0, 1},
-        {"a burst below the silence threshold", {silence(), [&] {
-             auto x = burst;
-             for (auto& v : x) v *= 0.002;
-             return x;
-         }()}, 0, 0, 1},
+        {"a burst below the silence threshold",
+         {silence(),
+          [&] {
+              auto x = burst;
+              for (auto& v : x) v *= 0.002;
+              return x;
+          }()},
+         0,
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,8 +96,7 @@ TEST(TransientDetect, FlagsByHighFrequencyAttack)
     }
 }
 
-TEST(TransientDetect, DitherOffInASwitchedBlockAndTheNext)
-{
+TEST(TransientDetect, DitherOffInASwitchedBlockAndTheNext) {
     EngineHarness h(2, 0, 0, 192);
     h.encode();
     EncoderState& st = h.st;
@@ -110,8 +111,7 @@ TEST(TransientDetect, DitherOffInASwitchedBlockAndTheNext)
     EXPECT_EQ(st.disabldith[0], 1);  // block 0 of the next frame follows a switched block
 }
 
-TEST(TransientDetect, HighPassTables)
-{
+TEST(TransientDetect, HighPassTables) {
     // Gain 0.5 at half the sample rate; -3 dB (against that) near 6.6 kHz at 48 and 44.1 kHz, 6.3 kHz at 32 kHz;
     // almost nothing below 1 kHz.
     const double rates[3] = {48000, 44100, 32000};

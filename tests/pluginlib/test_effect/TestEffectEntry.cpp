@@ -7,9 +7,7 @@
 #endif
 
 HYX_EXPORT AEffect* main_macho(HyxHostCallback host) {
-  return PluginLib::createPlugIn<test_effect::TestEffect>(host, true, hyxFourCC(TEST_EFFECT_ID));
+    return PluginLib::createPlugIn<test_effect::TestEffect>(host, true, hyxFourCC(TEST_EFFECT_ID));
 }
 
-HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) {
-  return main_macho(host);
-}
+HYX_EXPORT AEffect* HYXPluginMain(HyxHostCallback host) { return main_macho(host); }

@@ -13,104 +13,102 @@ using namespace ossra_encoder;
 namespace {
 
 struct Label {
-  int h = 0, m = 0, s = 0, f = 0;
-  bool operator==(const Label&) const = default;
+    int h = 0, m = 0, s = 0, f = 0;
+    bool operator==(const Label&) const = default;
 };
 
 Label step(Label l, int perSecond, bool drop) {
-  if (++l.f < perSecond) return l;
-  l.f = 0;
-  if (++l.s < 60) return l;
-  l.s = 0;
-  if (++l.m == 60) {
-    l.m = 0;
-    if (++l.h == 24) l.h = 0;
-  }
-  if (drop && l.m % 10 != 0) l.f = 2;
-  return l;
+    if (++l.f < perSecond) return l;
+    l.f = 0;
+    if (++l.s < 60) return l;
+    l.s = 0;
+    if (++l.m == 60) {
+        l.m = 0;
+        if (++l.h == 24) l.h = 0;
+    }
+    if (drop && l.m % 10 != 0) l.f = 2;
+    return l;
 }
 
 Label of(const TimeCodeLabel& t) { return {t.hours, t.minutes, t.seconds, t.frames}; }
 
-std::ostream& operator<<(std::ostream& o, const Label& l) {
-  return o << l.h << ":" << l.m << ":" << l.s << ":" << l.f;
-}
+std::ostream& operator<<(std::ostream& o, const Label& l) { return o << l.h << ":" << l.m << ":" << l.s << ":" << l.f; }
 
 struct Rate {
-  int hostCode;
-  long double fps;
-  int perSecond;
-  bool drop, rounded;
+    int hostCode;
+    long double fps;
+    int perSecond;
+    bool drop, rounded;
 };
-const Rate kRates[] = {{0, 24, 24, false, false},   {1, 25, 25, false, false},   {2, 29.97L, 30, false, true},
-                       {3, 30, 30, false, false},   {4, 29.97L, 30, true, true}, {5, 30, 30, true, true}};
+const Rate kRates[] = {{0, 24, 24, false, false}, {1, 25, 25, false, false},   {2, 29.97L, 30, false, true},
+                       {3, 30, 30, false, false}, {4, 29.97L, 30, true, true}, {5, 30, 30, true, true}};
 
 // Label of an origin in seconds, stepped from midnight.
 Label originLabel(const Rate& r, float seconds) {
-  const double s = seconds;
-  long count;
-  if (r.rounded) {
-    count = static_cast<long>(s * static_cast<double>(r.fps) + 0.5);
-  } else {
-    const long whole = static_cast<long>(s);
-    count = whole * r.perSecond + static_cast<long>((s - whole) * static_cast<double>(r.fps) + 0.5);
-  }
-  Label l;
-  for (long i = 0; i < count; ++i) l = step(l, r.perSecond, r.drop);
-  return l;
+    const double s = seconds;
+    long count;
+    if (r.rounded) {
+        count = static_cast<long>(s * static_cast<double>(r.fps) + 0.5);
+    } else {
+        const long whole = static_cast<long>(s);
+        count = whole * r.perSecond + static_cast<long>((s - whole) * static_cast<double>(r.fps) + 0.5);
+    }
+    Label l;
+    for (long i = 0; i < count; ++i) l = step(l, r.perSecond, r.drop);
+    return l;
 }
 
 }  // namespace
 
 TEST(TimeCode, EveryHeaderNamesTheNextTimeCodeFrame) {
-  for (const Rate& r : kRates) {
-    // From midnight, from just before a minute that drops frames, and across the end of the day (origins
-    // are accepted up to 23:59:59;29 in drop-frame counting at the rate).
-    const float lateOrigin = static_cast<float>(std::min(86395.0, 2589300 / static_cast<double>(r.fps)));
-    for (float origin : {0.0f, 59.5f, lateOrigin}) {
-      for (int rate : {48000, 44100, 32000}) {
-        TimeCode tc(rate);
-        tc.setRate(r.hostCode);
-        tc.setOrigin(origin);
-        Label label = originLabel(r, origin);
-        long k = 0;
-        for (long i = 0; i < 3000; ++i) {
-          const long double frameTime = static_cast<long double>(i) * 1536 / rate;
-          while (k / r.fps < frameTime - 1e-12L) {
-            ++k;
-            label = step(label, r.perSecond, r.drop);
-          }
-          ASSERT_EQ(of(tc.label()), label) << "code " << r.hostCode << " origin " << origin << " frame " << i;
-          const long offset = static_cast<long>(std::floor((k / r.fps - frameTime) * rate + 0.5L + 1e-9L));
-          ASSERT_EQ(tc.sampleOffset(), offset) << "code " << r.hostCode << " frame " << i;
-          tc.advance();
+    for (const Rate& r : kRates) {
+        // From midnight, from just before a minute that drops frames, and across the end of the day (origins
+        // are accepted up to 23:59:59;29 in drop-frame counting at the rate).
+        const float lateOrigin = static_cast<float>(std::min(86395.0, 2589300 / static_cast<double>(r.fps)));
+        for (float origin : {0.0f, 59.5f, lateOrigin}) {
+            for (int rate : {48000, 44100, 32000}) {
+                TimeCode tc(rate);
+                tc.setRate(r.hostCode);
+                tc.setOrigin(origin);
+                Label label = originLabel(r, origin);
+                long k = 0;
+                for (long i = 0; i < 3000; ++i) {
+                    const long double frameTime = static_cast<long double>(i) * 1536 / rate;
+                    while (k / r.fps < frameTime - 1e-12L) {
+                        ++k;
+                        label = step(label, r.perSecond, r.drop);
+                    }
+                    ASSERT_EQ(of(tc.label()), label) << "code " << r.hostCode << " origin " << origin << " frame " << i;
+                    const long offset = static_cast<long>(std::floor((k / r.fps - frameTime) * rate + 0.5L + 1e-9L));
+                    ASSERT_EQ(tc.sampleOffset(), offset) << "code " << r.hostCode << " frame " << i;
+                    tc.advance();
+                }
+            }
         }
-      }
     }
-  }
 }
 
 TEST(TimeCode, OriginLabels) {
-  const struct {
-    int hostCode;
-    float seconds;
-    Label label;
-    int16_t rateCode;
-  } cases[] = {
-      {1, 3661.5f, {1, 1, 1, 13}, 12},
-      {4, 60.06f, {0, 1, 0, 2}, 16},                            // frame count 1800: first label of minute 1
-      {2, static_cast<float>(108000 / 29.97), {1, 0, 0, 0}, 0},  // 29.97 non-drop: count 108000 is one hour
-      {0, 1.99f, {0, 0, 2, 0}, 8},                               // the fraction rounds up into the next second
-      {3, 90000.0f, {0, 0, 0, 0}, 20},                           // beyond the last label of the day: 0
-      {4, std::nanf(""), {0, 0, 0, 0}, 16},
-      {7, 10.0f, {0, 0, 10, 0}, 20},                             // unknown host code: 30 frames per second
-  };
-  for (const auto& c : cases) {
-    TimeCode tc(48000);
-    tc.setRate(c.hostCode);
-    tc.setOrigin(c.seconds);
-    EXPECT_EQ(of(tc.label()), c.label) << c.hostCode << " " << c.seconds;
-    EXPECT_EQ(tc.sampleOffset(), 0);
-    EXPECT_EQ(tc.rateCode(), c.rateCode);
-  }
+    const struct {
+        int hostCode;
+        float seconds;
+        Label label;
+        int16_t rateCode;
+    } cases[] = {
+        {1, 3661.5f, {1, 1, 1, 13}, 12},
+        {4, 60.06f, {0, 1, 0, 2}, 16},                             // frame count 1800: first label of minute 1
+        {2, static_cast<float>(108000 / 29.97), {1, 0, 0, 0}, 0},  // 29.97 non-drop: count 108000 is one hour
+        {0, 1.99f, {0, 0, 2, 0}, 8},                               // the fraction rounds up into the next second
+        {3, 90000.0f, {0, 0, 0, 0}, 20},                           // beyond the last label of the day: 0
+        {4, std::nanf(""), {0, 0, 0, 0}, 16},
+        {7, 10.0f, {0, 0, 10, 0}, 20},  // unknown host code: 30 frames per second
+    };
+    for (const auto& c : cases) {
+        TimeCode tc(48000);
+        tc.setRate(c.hostCode);
+        tc.setOrigin(c.seconds);
+        EXPECT_EQ(of(tc.label()), c.label) << c.hostCode << " " << c.seconds;
+        EXPECT_EQ(tc.sampleOffset(), 0);
+        EXPECT_EQ(tc.rateCode(), c.rateCode);
+    }
 }

@@ -11,8 +11,7 @@
 
 using namespace ossra::dec;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 8) return 0;
     const uint8_t options = data[0], control = data[1];
     data += 2;
@@ -33,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint16_t> frame(bytewise ? 2 * words : words, 0);
         const size_t take = std::min(size, 2 * words);
         for (size_t i = 0; i < take; ++i) {
-            if (bytewise) frame[i] = static_cast<uint16_t>(data[i] << 8);
-            else frame[i / 2] |= static_cast<uint16_t>(data[i] << (i % 2 ? 0 : 8));
+            if (bytewise)
+                frame[i] = static_cast<uint16_t>(data[i] << 8);
+            else
+                frame[i / 2] |= static_cast<uint16_t>(data[i] << (i % 2 ? 0 : 8));
         }
         data += take;
         size -= take;

@@ -10,12 +10,14 @@ namespace {
 constexpr int kCompressionLineMode = 2;
 
 // Frame length in bytes from the header at p (either byte order), or 0 when p holds no sync word.
-int frame_bytes(const uint8_t* p, size_t left, bool& swapped)
-{
+int frame_bytes(const uint8_t* p, size_t left, bool& swapped) {
     if (left < 6) return 0;
-    if (p[0] == 0x0B && p[1] == 0x77) swapped = false;
-    else if (p[0] == 0x77 && p[1] == 0x0B) swapped = true;
-    else return 0;
+    if (p[0] == 0x0B && p[1] == 0x77)
+        swapped = false;
+    else if (p[0] == 0x77 && p[1] == 0x0B)
+        swapped = true;
+    else
+        return 0;
     const int code = swapped ? p[5] : p[4];
     const int fscod = code >> 6, frmsizecod = code & 0x3F;
     if (fscod >= common::kSampleRateCodes || frmsizecod >= common::kFrameSizeCodes) return 0;
@@ -24,8 +26,7 @@ int frame_bytes(const uint8_t* p, size_t left, bool& swapped)
 
 }  // namespace
 
-std::vector<int> wave_slots(int acmod, int lfeon)
-{
+std::vector<int> wave_slots(int acmod, int lfeon) {
     static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
     static const std::vector<int> rears[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
     std::vector<int> order = fronts[acmod & 7];
@@ -35,8 +36,7 @@ std::vector<int> wave_slots(int acmod, int lfeon)
 }
 
 bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
-                   const std::function<void(const FrameSamples&)>& sink, std::string& error)
-{
+                   const std::function<void(const FrameSamples&)>& sink, std::string& error) {
     out = StreamInfo{};
     auto st = make_dec_state();
     ossra_sub(*st, {kDecReset, 0, nullptr});
@@ -122,8 +122,7 @@ bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
     return true;
 }
 
-bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::string& error)
-{
+bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::string& error) {
     out = DecodedStream{};
     return decode_frames(
         bytes, out,

@@ -11,16 +11,14 @@
 
 namespace {
 
-int fail(const char* what, const char* detail)
-{
+int fail(const char* what, const char* detail) {
     std::fprintf(stderr, "engine-decode: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace ossra::dec::tools;
     if (argc != 3) return fail("usage: engine-decode IN.ac3 OUT.wav", nullptr);
 
@@ -28,8 +26,8 @@ int main(int argc, char** argv)
     if (!in) return fail("cannot open", argv[1]);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    static const int channel_ids[6] = {SF_CHANNEL_MAP_LEFT,       SF_CHANNEL_MAP_CENTER,    SF_CHANNEL_MAP_RIGHT,
-                                       SF_CHANNEL_MAP_REAR_LEFT,  SF_CHANNEL_MAP_REAR_RIGHT, SF_CHANNEL_MAP_LFE};
+    static const int channel_ids[6] = {SF_CHANNEL_MAP_LEFT,      SF_CHANNEL_MAP_CENTER,     SF_CHANNEL_MAP_RIGHT,
+                                       SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT, SF_CHANNEL_MAP_LFE};
     StreamInfo stream;
     std::vector<int> slots;
     std::vector<float> interleaved;

@@ -8,11 +8,11 @@ using namespace editor_effect;
 
 Control gControl;
 
-void fill(plat::Port& port, const ERect& r)
-{
+void fill(plat::Port& port, const ERect& r) {
     const plat::Rect area = plat::Rect{r.left, r.top, r.right, r.bottom}.intersected(port.bounds());
     for (int32_t v = area.top; v < area.bottom; ++v) {
-        uint8_t* p = port.pixels() + (size_t(v) * size_t(port.width()) + size_t(area.left)) * plat::Port::kBytesPerPixel;
+        uint8_t* p =
+            port.pixels() + (size_t(v) * size_t(port.width()) + size_t(area.left)) * plat::Port::kBytesPerPixel;
         for (int32_t h = area.left; h < area.right; ++h, p += plat::Port::kBytesPerPixel) {
             p[0] = uint8_t(kPaint.red >> 8);
             p[1] = uint8_t(kPaint.green >> 8);
@@ -22,12 +22,18 @@ void fill(plat::Port& port, const ERect& r)
     }
 }
 
-intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t value, void* ptr, float)
-{
+intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t value, void* ptr, float) {
     plat::Port* port = plat::currentPort();
     if (gControl.callCount < kMaxCalls) {
         Call& c = gControl.calls[gControl.callCount];
-        c = {opcode, index, value, ptr, {}, port, port ? port->state() : plat::DrawingState{}, plat::currentResourceFile()};
+        c = {opcode,
+             index,
+             value,
+             ptr,
+             {},
+             port,
+             port ? port->state() : plat::DrawingState{},
+             plat::currentResourceFile()};
         if (opcode == kHyxEditorDraw && ptr) c.rect = *static_cast<ERect*>(ptr);
     }
     const int32_t number = ++gControl.callCount;
@@ -37,20 +43,18 @@ intptr_t dispatcher(AEffect* record, int32_t opcode, int32_t index, intptr_t val
     }
     if (opcode == gControl.throwOnOpcode && opcode != kHyxClose) throw std::runtime_error("thrown by the test editor");
     switch (opcode) {
-    case kHyxClose:
-        --gControl.instancesAlive;
-        delete record;
-        return 1;
-    case kHyxEditorGetRect:
-        *static_cast<ERect**>(ptr) = gControl.hasRect ? &gControl.rect : nullptr;
-        return gControl.hasRect ? 1 : 0;
-    case kHyxEditorDraw:
-        if (port && ptr) fill(*port, *static_cast<ERect*>(ptr));
-        return 0;
-    case kHyxEditorMouse:
-        return gControl.mouseAnswer;
-    default:
-        return 0;
+        case kHyxClose:
+            --gControl.instancesAlive;
+            delete record;
+            return 1;
+        case kHyxEditorGetRect:
+            *static_cast<ERect**>(ptr) = gControl.hasRect ? &gControl.rect : nullptr;
+            return gControl.hasRect ? 1 : 0;
+        case kHyxEditorDraw:
+            if (port && ptr) fill(*port, *static_cast<ERect*>(ptr));
+            return 0;
+        case kHyxEditorMouse: return gControl.mouseAnswer;
+        default: return 0;
     }
 }
 
@@ -62,8 +66,7 @@ void nothing(AEffect*, float**, float**, int32_t) {}
 
 Control* editorEffectControl() { return &gControl; }
 
-HYX_EXPORT AEffect* main_macho(HyxHostCallback host)
-{
+HYX_EXPORT AEffect* main_macho(HyxHostCallback host) {
     if (host(nullptr, kHyxHostVersion, 0, 0, nullptr, 0) == 0) return nullptr;
     auto* r = new AEffect{};
     r->magic = kHyxMagic;

@@ -18,11 +18,11 @@ struct Call {
     int32_t opcode;
     int32_t index;
     intptr_t value;
-    void* ptr;                    // as passed (opcode 14: the window)
-    ERect rect;                   // opcode 16: the rectangle passed
-    plat::Port* port;             // current during the call
-    plat::DrawingState drawing;   // the current port's settings when the call came
-    plat::ResourceFile resFile;   // current during the call
+    void* ptr;                   // as passed (opcode 14: the window)
+    ERect rect;                  // opcode 16: the rectangle passed
+    plat::Port* port;            // current during the call
+    plat::DrawingState drawing;  // the current port's settings when the call came
+    plat::ResourceFile resFile;  // current during the call
 };
 
 constexpr int32_t kMaxCalls = 256;

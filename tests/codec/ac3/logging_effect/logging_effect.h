@@ -29,15 +29,15 @@ constexpr int32_t kAskHostOpcode = kHyxIdle;  // on this opcode the plug-in asks
 
 struct Control {
     // What the plug-in does.
-    int32_t throwOnOpcode = -1;         // the dispatcher throws on this opcode
+    int32_t throwOnOpcode = -1;  // the dispatcher throws on this opcode
     bool throwInSetParameter = false;
     int32_t flags = kHyxFlagProgramChunks;  // of records made from now on
-    intptr_t versionAnswer = 2200;      // opcode 58
-    intptr_t processAnswer = 1;         // opcode 41
-    int32_t processedOutput = 0;        // stored through the record's produced-output pointer
-    uint8_t output[kOutputBytes] = {};  // the first processedOutput bytes are written to output channel 0
-    intptr_t arrangementAnswer = 1;     // opcode 42
-    uint8_t chunk[kChunkBytes] = {};    // handed out by opcode 23, replaced by opcode 24
+    intptr_t versionAnswer = 2200;          // opcode 58
+    intptr_t processAnswer = 1;             // opcode 41
+    int32_t processedOutput = 0;            // stored through the record's produced-output pointer
+    uint8_t output[kOutputBytes] = {};      // the first processedOutput bytes are written to output channel 0
+    intptr_t arrangementAnswer = 1;         // opcode 42
+    uint8_t chunk[kChunkBytes] = {};        // handed out by opcode 23, replaced by opcode 24
     int32_t chunkSize = kChunkBytes;
     // As a decoder (floatOutputs above 0): opcode 41 looks at eight output channels and writes floatSamples
     // samples into each of the channels 0 to floatOutputs - 1 that the host passed, floatValue[j] in channel j.
@@ -54,12 +54,12 @@ struct Control {
     int32_t inputChannels = 0;           // of the last input arrangement (opcode 42)
     int32_t inputTypes[8] = {};
     int32_t outputChannels = 0;
-    float firstSamples[8] = {};          // the first input sample of each channel in the last opcode 41
+    float firstSamples[8] = {};  // the first input sample of each channel in the last opcode 41
     int32_t inputSampleCount = -1;
     int32_t outputCapacity = -1;
     bool inputsNull = false;
-    uint8_t inputBytes[8] = {};          // the first bytes of input channel 0 in the last opcode 41
-    bool outputPresent[8] = {};          // as a decoder: which output channels the last opcode 41 passed
+    uint8_t inputBytes[8] = {};  // the first bytes of input channel 0 in the last opcode 41
+    bool outputPresent[8] = {};  // as a decoder: which output channels the last opcode 41 passed
 };
 
 }  // namespace logging_effect

@@ -15,8 +15,7 @@ using namespace ossra::test;
 
 namespace {
 
-void write_wave(const std::string& path, int channels, int rate, int frames)
-{
+void write_wave(const std::string& path, int channels, int rate, int frames) {
     SF_INFO info{};
     info.channels = channels;
     info.samplerate = rate;
@@ -35,8 +34,7 @@ struct Result {
     std::string output;
 };
 
-Result encode(const std::string& args)
-{
+Result encode(const std::string& args) {
     Result r;
     r.output = run_command(std::string(ENGINE_ENCODE) + " " + args + " 2>&1", &r.status);
     return r;
@@ -44,8 +42,7 @@ Result encode(const std::string& args)
 
 }  // namespace
 
-TEST(EngineEncode, WritesOneFramePerBlockOfSamples)
-{
+TEST(EngineEncode, WritesOneFramePerBlockOfSamples) {
     TempDir dir;
     write_wave(dir.path("in.wav"), 6, 48000, 10 * 1536 + 100);
     const Result r = encode(quoted(dir.path("in.wav")) + " " + quoted(dir.path("out.ac3")));
@@ -60,8 +57,7 @@ TEST(EngineEncode, WritesOneFramePerBlockOfSamples)
     EXPECT_EQ(report.frames[0].words, 896);
 }
 
-TEST(EngineEncode, PadsFramesToTheNominalRateAt44100)
-{
+TEST(EngineEncode, PadsFramesToTheNominalRateAt44100) {
     TempDir dir;
     write_wave(dir.path("in.wav"), 2, 44100, 100 * 1536);
     const Result r = encode(quoted(dir.path("in.wav")) + " " + quoted(dir.path("out.ac3")) + " --kbps 448");
@@ -82,8 +78,7 @@ TEST(EngineEncode, PadsFramesToTheNominalRateAt44100)
     EXPECT_NEAR(padded, 24, 1);
 }
 
-TEST(EngineEncode, RefusesBadInputWithOneLine)
-{
+TEST(EngineEncode, RefusesBadInputWithOneLine) {
     TempDir dir;
     write_wave(dir.path("five.wav"), 5, 48000, 3000);
     write_wave(dir.path("rate.wav"), 2, 22050, 3000);

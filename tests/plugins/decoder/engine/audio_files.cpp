@@ -8,8 +8,7 @@
 
 namespace ossra::dec::test {
 
-Sound read_sound(const std::string& path)
-{
+Sound read_sound(const std::string& path) {
     Sound s;
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
@@ -22,14 +21,12 @@ Sound read_sound(const std::string& path)
     return s;
 }
 
-void write_wave(const std::string& path, const Sound& sound, const std::vector<int>& channel_map)
-{
+void write_wave(const std::string& path, const Sound& sound, const std::vector<int>& channel_map) {
     ossra::test::write_sound(path, (channel_map.empty() ? SF_FORMAT_WAV : SF_FORMAT_WAVEX) | SF_FORMAT_FLOAT,
                              sound.rate, sound.channels, sound.samples.data(), sound.frames(), channel_map);
 }
 
-std::string work_dir()
-{
+std::string work_dir() {
     std::filesystem::create_directories(DECODER_TEST_WORK);
     return DECODER_TEST_WORK;
 }

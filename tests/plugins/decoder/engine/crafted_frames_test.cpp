@@ -14,15 +14,13 @@ namespace {
 using Statuses = std::vector<int16_t>;
 constexpr int kWords = 256;  // 48 kHz, 128 kbit/s
 
-Bsi stereo()
-{
+Bsi stereo() {
     Bsi b;
     b.acmod = 2;
     return b;
 }
 
-Block coupled()
-{
+Block coupled() {
     Block blk;
     blk.cplinu = 1;
     blk.chincpl = 3;
@@ -34,8 +32,7 @@ Block coupled()
     return blk;
 }
 
-std::vector<double> decode(const Bsi& b, const Block& blk, Statuses* statuses = nullptr)
-{
+std::vector<double> decode(const Bsi& b, const Block& blk, Statuses* statuses = nullptr) {
     Runner run;
     const Statuses s = run.frame(make_frame(b, blk, kWords));
     if (statuses) *statuses = s;
@@ -44,15 +41,13 @@ std::vector<double> decode(const Bsi& b, const Block& blk, Statuses* statuses = 
     return out;
 }
 
-double peak(const std::vector<double>& x)
-{
+double peak(const std::vector<double>& x) {
     double m = 0;
     for (double v : x) m = std::max(m, std::fabs(v));
     return m;
 }
 
-TEST(CraftedFrames, ZeroSnrOffsetsLeaveOnlyDither)
-{
+TEST(CraftedFrames, ZeroSnrOffsetsLeaveOnlyDither) {
     Block blk = coupled();
     Statuses statuses;
     const std::vector<double> dithered = decode(stereo(), blk, &statuses);
@@ -63,8 +58,7 @@ TEST(CraftedFrames, ZeroSnrOffsetsLeaveOnlyDither)
 }
 
 // The generator's first value after initialisation, on bin 0 of a 1/0 channel with exponent 10 at gain 1.
-TEST(CraftedFrames, FirstDitherValue)
-{
+TEST(CraftedFrames, FirstDitherValue) {
     Bsi b;
     b.acmod = 1;
     Block blk;
@@ -84,8 +78,7 @@ TEST(CraftedFrames, FirstDitherValue)
     EXPECT_NEAR(tc[0] * 1024, -0.0913, 1e-4);
 }
 
-TEST(CraftedFrames, DynamicRangeWordScalesTheBlock)
-{
+TEST(CraftedFrames, DynamicRangeWordScalesTheBlock) {
     Block blk;
     blk.dithflag = 1;  // the same dither in both decodes: the gain is all that differs
     const std::vector<double> unity = decode(stereo(), blk);
@@ -97,8 +90,7 @@ TEST(CraftedFrames, DynamicRangeWordScalesTheBlock)
 }
 
 // The alternate syntax's extended fields sit where the time codes are: the frame decodes the same.
-TEST(CraftedFrames, AlternateSyntaxDecodesLikeThePlainOne)
-{
+TEST(CraftedFrames, AlternateSyntaxDecodesLikeThePlainOne) {
     Block blk = coupled();
     Bsi alternate = stereo();
     alternate.bsid = 6;
@@ -113,8 +105,7 @@ TEST(CraftedFrames, AlternateSyntaxDecodesLikeThePlainOne)
 }
 
 // cplbegf 2 with cplendf code 10: sub-bands 2 to 12, bins 61 to 192; leak codes 0 give 768.
-TEST(CraftedFrames, CouplingRangeAndLeaks)
-{
+TEST(CraftedFrames, CouplingRangeAndLeaks) {
     Block blk = coupled();
     blk.cplbegf = 2;
     blk.cplendf = 10;
@@ -130,8 +121,7 @@ TEST(CraftedFrames, CouplingRangeAndLeaks)
 
 // A foreign encoder's filler in the skip field of a coupled block: it starts with a zero byte, so it reads
 // as no phase-correction data and changes nothing.
-TEST(CraftedFrames, SkipFieldFillerIsIgnored)
-{
+TEST(CraftedFrames, SkipFieldFillerIsIgnored) {
     Block blk = coupled();
     const std::vector<double> plain = decode(stereo(), blk);
     blk.skip = {0x00, 0xBB, 0x12, 0xFF, 0x7E};
@@ -141,11 +131,10 @@ TEST(CraftedFrames, SkipFieldFillerIsIgnored)
 }
 
 // phscore 1, phsoutmod 2, phscorstr 1 with bands of 1, 2 and 3 sub-bands: three values fill six sub-bands.
-TEST(CraftedFrames, PhaseCorrectionDataFromTheSkipField)
-{
+TEST(CraftedFrames, PhaseCorrectionDataFromTheSkipField) {
     Block blk = coupled();
     blk.cplbegf = 2;
-    blk.cplendf = 5;       // sub-bands 2..7
+    blk.cplendf = 5;  // sub-bands 2..7
     blk.cplbndstrc = {0, 1, 0, 1, 1};
     // 1 | 010 | 1 | 1001 | 0110 | 1111, zero fill to three bytes.
     blk.skip = {0b10101100, 0b10110111, 0b10000000};
@@ -161,8 +150,7 @@ TEST(CraftedFrames, PhaseCorrectionDataFromTheSkipField)
 
 // The phase-correction factor moves coupled coordinates only when the decoder's output mode differs from the
 // mode the correction was made for; a coordinate that would reach 1 saturates just below it.
-TEST(CraftedFrames, PhaseCorrectionScalesCoordinates)
-{
+TEST(CraftedFrames, PhaseCorrectionScalesCoordinates) {
     auto st = make_dec_state();
     st->acmod = 7;
     st->cplbegf = 0;
@@ -195,8 +183,7 @@ struct Fault {
     Block block;
 };
 
-Fault fault(const char* name, void (*edit)(Bsi&, Block&))
-{
+Fault fault(const char* name, void (*edit)(Bsi&, Block&)) {
     Fault f{name, stereo(), coupled()};
     edit(f.bsi, f.block);
     return f;
@@ -204,8 +191,7 @@ Fault fault(const char* name, void (*edit)(Bsi&, Block&))
 
 class CorruptFrame : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(CorruptFrame, IsRefusedAndTheNextFrameDecodes)
-{
+TEST_P(CorruptFrame, IsRefusedAndTheNextFrameDecodes) {
     const Fault& f = GetParam();
     Runner run;
     EXPECT_EQ(run.frame(make_frame(f.bsi, f.block, kWords)), Statuses(6, kBlockCorrupt));
@@ -224,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Lengths that point far beyond the frame: the reader stays inside it (the buffer holds the frame alone, so
 // the sanitizer build sees any read past it) and the block still gets a status.
-TEST(CraftedFrames, LengthsBeyondTheFrameStayInside)
-{
+TEST(CraftedFrames, LengthsBeyondTheFrameStayInside) {
     Bsi b = stereo();
     b.frmsizecod = 8;  // 128 words
     b.addbsie = 1;

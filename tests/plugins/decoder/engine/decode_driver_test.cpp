@@ -15,8 +15,7 @@ protected:
     Runner run;
 };
 
-TEST_F(Driver, DecodesEveryBlockOfAnIndependentStream)
-{
+TEST_F(Driver, DecodesEveryBlockOfAnIndependentStream) {
     ASSERT_EQ(frames.size(), 6u);
     for (const auto& f : frames) EXPECT_EQ(run.frame(f), Statuses(6, kBlockDecoded));
     // The stream couples its channels, so the coupling mantissas were read twice per block.
@@ -25,8 +24,7 @@ TEST_F(Driver, DecodesEveryBlockOfAnIndependentStream)
 
 // A repeat lasts to the end of the frame whatever later calls ask, each block re-windows the same mix, and
 // the next frame decodes normally (a repeated block reads no bits).
-TEST_F(Driver, RepeatFromBlockThreeToTheEndOfTheFrame)
-{
+TEST_F(Driver, RepeatFromBlockThreeToTheEndOfTheFrame) {
     run.frame(frames[0]);
     for (int b = 0; b < 3; ++b) EXPECT_EQ(run.block(frames[1], b), kBlockDecoded);
     std::array<std::array<double, 256>, 3> repeated;
@@ -42,8 +40,7 @@ TEST_F(Driver, RepeatFromBlockThreeToTheEndOfTheFrame)
     EXPECT_EQ(run.frame(frames[2]), Statuses(6, kBlockDecoded));
 }
 
-TEST_F(Driver, RepeatLimitTurnsRepeatsIntoMuting)
-{
+TEST_F(Driver, RepeatLimitTurnsRepeatsIntoMuting) {
     run.rptmax = 2;
     run.frame(frames[0]);
     EXPECT_EQ(run.frame(frames[1], 1), (Statuses{1, 1, 2, 2, 2, 2}));
@@ -58,8 +55,7 @@ TEST_F(Driver, RepeatLimitTurnsRepeatsIntoMuting)
 }
 
 // A muted block plays out the history's tail; after that the output is silence.
-TEST_F(Driver, MuteFadesOutThroughTheHistory)
-{
+TEST_F(Driver, MuteFadesOutThroughTheHistory) {
     run.frame(frames[0]);
     EXPECT_EQ(run.block(frames[1], 0, -1), kBlockMuted);
     EXPECT_GT(peak(run.out(0)), 0.01);
@@ -69,8 +65,7 @@ TEST_F(Driver, MuteFadesOutThroughTheHistory)
 }
 
 // A new output configuration starts from silence: no tail of the old one.
-TEST_F(Driver, OutputModeChangeClearsTheHistory)
-{
+TEST_F(Driver, OutputModeChangeClearsTheHistory) {
     run.frame(frames[0]);
     run.modeword = 3 | 2 << 12;  // 3/0 from a 2/0 stream
     EXPECT_EQ(run.block(frames[1], 0, -1), kBlockMuted);
@@ -81,8 +76,7 @@ TEST_F(Driver, OutputModeChangeClearsTheHistory)
     EXPECT_GT(peak(run.out(0)), 0.01);
 }
 
-TEST_F(Driver, OutputStaysWithinFullScale)
-{
+TEST_F(Driver, OutputStaysWithinFullScale) {
     run.pcmscale = 1000.0;
     run.frame(frames[0]);
     run.frame(frames[1]);
@@ -96,8 +90,7 @@ TEST_F(Driver, OutputStaysWithinFullScale)
 }
 
 // A buffer of 8 data bits per word (each byte in the upper half of a word) decodes like the 16-bit words.
-TEST_F(Driver, EightBitWordsDecodeLikeSixteenBitWords)
-{
+TEST_F(Driver, EightBitWordsDecodeLikeSixteenBitWords) {
     const auto byte_words = [](const std::vector<uint16_t>& f) {
         std::vector<uint16_t> out;
         for (uint16_t v : f) {
@@ -118,8 +111,7 @@ TEST_F(Driver, EightBitWordsDecodeLikeSixteenBitWords)
     }
 }
 
-TEST(DriverModes, DualMonoChannelsLandInTheirSlots)
-{
+TEST(DriverModes, DualMonoChannelsLandInTheirSlots) {
     Bsi b;
     b.acmod = 0;
     Block blk;
@@ -131,8 +123,7 @@ TEST(DriverModes, DualMonoChannelsLandInTheirSlots)
     EXPECT_EQ(peak(run.out(1)), 0.0);
 }
 
-TEST(DriverRefusals, BsidAboveTenMutesTheWholeFrame)
-{
+TEST(DriverRefusals, BsidAboveTenMutesTheWholeFrame) {
     Bsi b;
     b.bsid = 11;
     Runner run;

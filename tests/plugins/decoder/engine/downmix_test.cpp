@@ -21,8 +21,7 @@ struct MixCase {
 
 class Matrix : public ::testing::TestWithParam<MixCase> {};
 
-TEST_P(Matrix, HasExactlyTheExpectedEntries)
-{
+TEST_P(Matrix, HasExactlyTheExpectedEntries) {
     const MixCase& m = GetParam();
     auto st = make_dec_state();
     st->acmod = m.acmod;
@@ -41,8 +40,14 @@ TEST_P(Matrix, HasExactlyTheExpectedEntries)
 
 const MixCase kMixes[] = {
     {"ThreeTwoToStereo", 7, 2, 0, 0, 0, {{L, L, 1}, {L, C, c3}, {L, LS, c3}, {R, R, 1}, {R, C, c3}, {R, RS, c3}}, 1},
-    {"ThreeTwoToMatrixSurround", 7, 0, 0, 0, 0,
-     {{L, L, 1}, {L, C, c3}, {L, LS, -c3}, {L, RS, -c3}, {R, R, 1}, {R, C, c3}, {R, LS, c3}, {R, RS, c3}}, 1},
+    {"ThreeTwoToMatrixSurround",
+     7,
+     0,
+     0,
+     0,
+     0,
+     {{L, L, 1}, {L, C, c3}, {L, LS, -c3}, {L, RS, -c3}, {R, R, 1}, {R, C, c3}, {R, LS, c3}, {R, RS, c3}},
+     1},
     {"StereoToMono", 2, 1, 0, 0, 0, {{C, L, c3}, {C, R, c3}}, 1},
     {"MonoToStereo", 1, 2, 0, 0, 0, {{L, C, c3}, {R, C, c3}}, 0},
     {"DualMonoMixedToStereo", 0, 2, 0, 0, 3, {{L, L, 0.5}, {L, R, 0.5}, {R, L, 0.5}, {R, R, 0.5}}, 0},
@@ -52,17 +57,30 @@ const MixCase kMixes[] = {
     {"TwoTwoToTwoOne", 6, 4, 0, 1, 0, {{L, L, 1}, {R, R, 1}, {S, LS, c3}, {S, RS, c3}}, 1},
     {"SameModeIsIdentity", 7, 7, 1, 1, 0, {{L, L, 1}, {C, C, 1}, {R, R, 1}, {LS, LS, 1}, {RS, RS, 1}}, 0},
     {"StereoToThreeZeroLeavesCentreEmpty", 2, 3, 0, 0, 0, {{L, L, 1}, {R, R, 1}}, 0},
-    {"KaraokeToStereo", 7, 2, 1, 1, 0, {{L, L, 1}, {L, C, 0.594603557}, {L, LS, 0.5}, {R, R, 1},
-                                         {R, C, 0.594603557}, {R, RS, 0.5}}, 1, 1},
-    {"KaraokeToMono", 5, 1, 0, 0, 0, {{C, L, c3}, {C, R, c3}, {C, C, 2 * c3 * c3}, {C, LS, c3 * c3},
-                                       {C, RS, c3 * c3}}, 1, 1},
+    {"KaraokeToStereo",
+     7,
+     2,
+     1,
+     1,
+     0,
+     {{L, L, 1}, {L, C, 0.594603557}, {L, LS, 0.5}, {R, R, 1}, {R, C, 0.594603557}, {R, RS, 0.5}},
+     1,
+     1},
+    {"KaraokeToMono",
+     5,
+     1,
+     0,
+     0,
+     0,
+     {{C, L, c3}, {C, R, c3}, {C, C, 2 * c3* c3}, {C, LS, c3* c3}, {C, RS, c3* c3}},
+     1,
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, Matrix, ::testing::ValuesIn(kMixes),
                          [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
-TEST(Matrix, LfeFollowsTheOutputOnlyWithoutACallerMatrix)
-{
+TEST(Matrix, LfeFollowsTheOutputOnlyWithoutACallerMatrix) {
     auto st = make_dec_state();
     st->acmod = 7;
     st->outmod = 7;
@@ -88,8 +106,7 @@ struct GainCase {
 };
 
 // Linear gain of a channel: the gain-ranging shift is taken back out in the mix.
-double channel_gain(const GainCase& g)
-{
+double channel_gain(const GainCase& g) {
     auto st = make_dec_state();
     st->acmod = 2;
     st->outmod = 2;
@@ -100,15 +117,14 @@ double channel_gain(const GainCase& g)
     return std::ldexp(st->gainmant, st->gainexp - st->appgainrng[0]);
 }
 
-TEST(Gain, FollowsDynamicRangeWordsAndDialogueLevel)
-{
+TEST(Gain, FollowsDynamicRangeWordsAndDialogueLevel) {
     const GainCase cases[] = {
-        {2, 0x00, 31, 1.0},  {2, 0x20, 31, 2.0},   {2, 0xE0, 31, 0.5},  {2, 0x10, 31, 1.5},
-        {2, 0x00, 25, 0.5},  {2, 0x00, 0, 1.0},    {0, 0x00, 25, 1.0},  {1, 0x00, 19, 0.25},
+        {2, 0x00, 31, 1.0}, {2, 0x20, 31, 2.0}, {2, 0xE0, 31, 0.5}, {2, 0x10, 31, 1.5},
+        {2, 0x00, 25, 0.5}, {2, 0x00, 0, 1.0},  {0, 0x00, 25, 1.0}, {1, 0x00, 19, 0.25},
     };
     for (const GainCase& g : cases) {
-        SCOPED_TRACE("compmod " + std::to_string(g.compmod) + " code " + std::to_string(g.dynrng_code) +
-                     " dialnorm " + std::to_string(g.dialnorm));
+        SCOPED_TRACE("compmod " + std::to_string(g.compmod) + " code " + std::to_string(g.dynrng_code) + " dialnorm " +
+                     std::to_string(g.dialnorm));
         EXPECT_NEAR(channel_gain(g), g.gain, 1e-9);
     }
 }

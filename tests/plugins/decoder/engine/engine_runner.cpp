@@ -9,8 +9,7 @@ namespace ossra::dec::test {
 
 Runner::Runner() : st_(make_dec_state()) { ossra_sub(*st_, {kDecReset, 0, nullptr}); }
 
-int16_t Runner::block(const std::vector<uint16_t>& frame, int b, int16_t request)
-{
+int16_t Runner::block(const std::vector<uint16_t>& frame, int b, int16_t request) {
     double* ptrs[6];
     for (int s = 0; s < 6; ++s) ptrs[s] = out_[s].data();
     const int16_t strides[6] = {1, 1, 1, 1, 1, 1};
@@ -32,8 +31,7 @@ int16_t Runner::block(const std::vector<uint16_t>& frame, int b, int16_t request
     return ossra_sub(*st_, {kDecBlock, request, &list}).status;
 }
 
-std::vector<int16_t> Runner::frame(const std::vector<uint16_t>& f, int16_t request)
-{
+std::vector<int16_t> Runner::frame(const std::vector<uint16_t>& f, int16_t request) {
     std::vector<int16_t> statuses;
     for (auto& v : frame_out) v.clear();
     for (int b = 0; b < 6; ++b) {
@@ -43,8 +41,7 @@ std::vector<int16_t> Runner::frame(const std::vector<uint16_t>& f, int16_t reque
     return statuses;
 }
 
-std::vector<std::vector<uint16_t>> load_frames(const std::string& file)
-{
+std::vector<std::vector<uint16_t>> load_frames(const std::string& file) {
     const std::vector<uint8_t> bytes = ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/" + file);
     std::vector<std::vector<uint16_t>> frames;
     size_t pos = 0;
@@ -59,8 +56,7 @@ std::vector<std::vector<uint16_t>> load_frames(const std::string& file)
     return frames;
 }
 
-double peak(const std::array<double, 256>& x)
-{
+double peak(const std::array<double, 256>& x) {
     double m = 0;
     for (double v : x) m = std::max(m, std::fabs(v));
     return m;

@@ -29,8 +29,7 @@ double tone_hz(int channel) { return 400.0 * (channel + 1) + 130.0; }
 
 // A tone per channel, each its own frequency, over faint noise so that every quantiser and the dither get
 // used. Channels are in the layout's WAVE order.
-Sound test_signal(int channels, int rate, int lfe_index)
-{
+Sound test_signal(int channels, int rate, int lfe_index) {
     Sound s;
     s.rate = rate;
     s.channels = channels;
@@ -48,8 +47,7 @@ Sound test_signal(int channels, int rate, int lfe_index)
     return s;
 }
 
-std::string name_of(const Case& c)
-{
+std::string name_of(const Case& c) {
     std::string n = std::string(c.layout) + "_" + std::to_string(c.rate) + "_" + std::to_string(c.kbps);
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -58,8 +56,7 @@ std::string name_of(const Case& c)
 
 class FfmpegMatch : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FfmpegMatch, DecodesLikeFfmpeg)
-{
+TEST_P(FfmpegMatch, DecodesLikeFfmpeg) {
     const Case& c = GetParam();
     const std::vector<int> slots = tools::wave_slots(c.acmod, c.lfeon);
     const int channels = static_cast<int>(slots.size());
@@ -125,17 +122,13 @@ TEST_P(FfmpegMatch, DecodesLikeFfmpeg)
 // Bounds: measured against ffmpeg's decoding less 5 dB. Both decoders dither zero-bit mantissas with
 // different generators (and amplitudes), so the bound falls with the data rate; the LFE is never dithered.
 const Case kCases[] = {
-    {"mono", 1, 0, 48000, 96, 55},        {"FC+LFE", 1, 1, 48000, 96, 55},
-    {"stereo", 2, 0, 48000, 192, 55},     {"2.1", 2, 1, 48000, 192, 55},
-    {"3.0", 3, 0, 48000, 256, 55},        {"3.1", 3, 1, 48000, 256, 55},
-    {"3.0(back)", 4, 0, 48000, 256, 55},  {"FL+FR+LFE+BC", 4, 1, 48000, 256, 55},
-    {"4.0", 5, 0, 48000, 320, 55},        {"4.1", 5, 1, 48000, 320, 55},
-    {"quad", 6, 0, 48000, 320, 55},       {"5.0", 7, 0, 48000, 384, 55},
-    {"5.1", 7, 1, 48000, 448, 50},
-    {"mono", 1, 0, 32000, 32, 60},        {"mono", 1, 0, 44100, 640, 100},
-    {"stereo", 2, 0, 48000, 64, 40},      {"stereo", 2, 0, 44100, 128, 55},
-    {"stereo", 2, 0, 32000, 640, 100},    {"5.1", 7, 1, 48000, 640, 55},
-    {"5.1", 7, 1, 44100, 448, 50},        {"5.1", 7, 1, 32000, 224, 44},
+    {"mono", 1, 0, 48000, 96, 55},       {"FC+LFE", 1, 1, 48000, 96, 55},        {"stereo", 2, 0, 48000, 192, 55},
+    {"2.1", 2, 1, 48000, 192, 55},       {"3.0", 3, 0, 48000, 256, 55},          {"3.1", 3, 1, 48000, 256, 55},
+    {"3.0(back)", 4, 0, 48000, 256, 55}, {"FL+FR+LFE+BC", 4, 1, 48000, 256, 55}, {"4.0", 5, 0, 48000, 320, 55},
+    {"4.1", 5, 1, 48000, 320, 55},       {"quad", 6, 0, 48000, 320, 55},         {"5.0", 7, 0, 48000, 384, 55},
+    {"5.1", 7, 1, 48000, 448, 50},       {"mono", 1, 0, 32000, 32, 60},          {"mono", 1, 0, 44100, 640, 100},
+    {"stereo", 2, 0, 48000, 64, 40},     {"stereo", 2, 0, 44100, 128, 55},       {"stereo", 2, 0, 32000, 640, 100},
+    {"5.1", 7, 1, 48000, 640, 55},       {"5.1", 7, 1, 44100, 448, 50},          {"5.1", 7, 1, 32000, 224, 44},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, FfmpegMatch, ::testing::ValuesIn(kCases),

@@ -10,8 +10,7 @@ constexpr int kChanary[8] = {2, 1, 2, 3, 3, 4, 4, 5};
 
 }  // namespace
 
-void BitWriter::put(uint32_t value, int bits)
-{
+void BitWriter::put(uint32_t value, int bits) {
     for (int i = bits - 1; i >= 0; --i) {
         if (bits_ % 16 == 0) words_.push_back(0);
         if ((value >> i) & 1) words_.back() |= static_cast<uint16_t>(0x8000 >> (bits_ % 16));
@@ -19,8 +18,7 @@ void BitWriter::put(uint32_t value, int bits)
     }
 }
 
-std::vector<uint16_t> BitWriter::finish(int words) const
-{
+std::vector<uint16_t> BitWriter::finish(int words) const {
     std::vector<uint16_t> w = words_;
     w.resize(words, 0);
     const int n5_8 = words / 2 + words / 8;
@@ -31,8 +29,7 @@ std::vector<uint16_t> BitWriter::finish(int words) const
     return w;
 }
 
-void put_bsi(BitWriter& w, const Bsi& b)
-{
+void put_bsi(BitWriter& w, const Bsi& b) {
     w.put(0x0B77, 16);
     w.put(0, 16);
     w.put(b.fscod, 2);
@@ -59,8 +56,7 @@ void put_bsi(BitWriter& w, const Bsi& b)
     };
     channel_set(b.dialnorm, b.compre, b.compr, b.langcode, b.langcod, b.audprodie, b.mixlevel, b.roomtyp);
     if (b.acmod == 0)
-        channel_set(b.dialnorm2, b.compr2e, b.compr2, b.langcod2e, b.langcod2, b.audprodi2e, b.mixlevel2,
-                    b.roomtyp2);
+        channel_set(b.dialnorm2, b.compr2e, b.compr2, b.langcod2e, b.langcod2, b.audprodi2e, b.mixlevel2, b.roomtyp2);
     w.put(b.copyrightb, 1);
     w.put(b.origbs, 1);
     w.put(b.timecod1e, 1);
@@ -74,8 +70,7 @@ void put_bsi(BitWriter& w, const Bsi& b)
     }
 }
 
-void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first)
-{
+void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first) {
     const int nfchans = kChanary[b.acmod];
     const auto coupled = [&](int ch) { return blk.cplinu && ((blk.chincpl >> ch) & 1); };
     const int ncplsub = blk.cplendf + 3 - blk.cplbegf;
@@ -165,16 +160,14 @@ void put_block(BitWriter& w, const Bsi& b, const Block& blk, bool first)
     }
 }
 
-std::vector<uint16_t> make_frame(const Bsi& b, const Block& blk0, int words)
-{
+std::vector<uint16_t> make_frame(const Bsi& b, const Block& blk0, int words) {
     BitWriter w;
     put_bsi(w, b);
     for (int blk = 0; blk < 6; ++blk) put_block(w, b, blk0, blk == 0);
     return w.finish(words);
 }
 
-std::vector<uint8_t> to_bytes(const std::vector<uint16_t>& words)
-{
+std::vector<uint8_t> to_bytes(const std::vector<uint16_t>& words) {
     std::vector<uint8_t> bytes;
     for (uint16_t v : words) {
         bytes.push_back(static_cast<uint8_t>(v >> 8));

@@ -39,7 +39,7 @@ struct Block {
     std::vector<int> cplbndstrc;                            // per sub-band after the first (empty: all 0)
     int cplco_exp = 0, cplco_mant = 0;                      // every coupling coordinate
     int chbwcod = 0;
-    int expgroup = 62;     // every exponent group (62 = no change)
+    int expgroup = 62;  // every exponent group (62 = no change)
     int absexp = 10;
     std::vector<int> skip;  // skip field bytes (none: no skip field)
 };

@@ -15,8 +15,7 @@ struct Info {
     std::vector<uint16_t> out;
 };
 
-Info frame_info(DecState& st, const std::vector<uint16_t>& frame)
-{
+Info frame_info(DecState& st, const std::vector<uint16_t>& frame) {
     DEC_INFO_LIST list;
     list.frame = frame.data();
     const OSSRA_SIP answer = ossra_sub(st, {kDecInfo, 0, &list});
@@ -25,15 +24,13 @@ Info frame_info(DecState& st, const std::vector<uint16_t>& frame)
     return {answer.status, std::vector<uint16_t>(out, out + kInfoEntries)};
 }
 
-std::vector<uint16_t> bsi_frame(const Bsi& b)
-{
+std::vector<uint16_t> bsi_frame(const Bsi& b) {
     BitWriter w;
     put_bsi(w, b);
     return w.finish(b.fscod < 3 && b.frmsizecod < 38 ? common::frmsizetab[b.frmsizecod][b.fscod] : 64);
 }
 
-TEST(EntryPoint, AnswersResetAndRefusesUnknownFunctions)
-{
+TEST(EntryPoint, AnswersResetAndRefusesUnknownFunctions) {
     auto st = make_dec_state();
     const OSSRA_SIP reset = ossra_sub(*st, {kDecReset, 5, nullptr});
     EXPECT_EQ(reset.func, kDecAnswer);
@@ -48,8 +45,7 @@ TEST(EntryPoint, AnswersResetAndRefusesUnknownFunctions)
 }
 
 // Each mode carries only its own mix-level fields; the rest report 0.
-TEST(FrameInfo, ReportsTheFieldsOfEveryCodingMode)
-{
+TEST(FrameInfo, ReportsTheFieldsOfEveryCodingMode) {
     auto st = make_dec_state();
     for (int acmod = 0; acmod < 8; ++acmod) {
         for (int lfeon = 0; lfeon < 2; ++lfeon) {
@@ -92,8 +88,7 @@ TEST(FrameInfo, ReportsTheFieldsOfEveryCodingMode)
     }
 }
 
-TEST(FrameInfo, ReportsTheAlternateSyntaxFieldsAsTimeCodes)
-{
+TEST(FrameInfo, ReportsTheAlternateSyntaxFieldsAsTimeCodes) {
     auto st = make_dec_state();
     Bsi b;
     b.bsid = 6;
@@ -110,8 +105,7 @@ TEST(FrameInfo, ReportsTheAlternateSyntaxFieldsAsTimeCodes)
     EXPECT_EQ(info.out[9], 1 << 14 | b.timecod2);
 }
 
-TEST(FrameInfo, StatusesAndLengths)
-{
+TEST(FrameInfo, StatusesAndLengths) {
     struct Row {
         int fscod, frmsizecod, bsid;
         int16_t status;
@@ -146,16 +140,14 @@ TEST(FrameInfo, StatusesAndLengths)
     EXPECT_EQ(frame_info(*st, swapped).status, kFrameNoSync);
 }
 
-std::vector<uint16_t> first_frame(const std::string& file)
-{
+std::vector<uint16_t> first_frame(const std::string& file) {
     const std::vector<uint8_t> bytes = ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/" + file);
     std::vector<uint16_t> words(bytes.size() / 2);
     for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
     return words;
 }
 
-int16_t crc(DecState& st, const uint16_t* words, int n, int16_t start)
-{
+int16_t crc(DecState& st, const uint16_t* words, int n, int16_t start) {
     DEC_CRC_LIST list;
     list.words = words;
     list.nwords = static_cast<int16_t>(n);
@@ -163,8 +155,7 @@ int16_t crc(DecState& st, const uint16_t* words, int n, int16_t start)
 }
 
 // Both CRCs of frames from an independent encoder check to zero the way the decoder plug-in runs them.
-TEST(Crc, ChecksFramesOfAnIndependentEncoder)
-{
+TEST(Crc, ChecksFramesOfAnIndependentEncoder) {
     auto st = make_dec_state();
     for (const char* file : {"ffmpeg_5_1_448k.ac3", "ffmpeg_stereo_96k.ac3", "ffmpeg_mono_32k_64k.ac3"}) {
         SCOPED_TRACE(file);

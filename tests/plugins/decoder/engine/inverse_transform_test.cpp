@@ -18,8 +18,7 @@ constexpr int N = 512;
 const double pi = std::numbers::pi;
 
 // y of the standard's step 4 for a transform of `size` points (N for long, N/2 for short blocks).
-std::vector<cd> a52_post_multiply(const std::vector<double>& X, int size)
-{
+std::vector<cd> a52_post_multiply(const std::vector<double>& X, int size) {
     const int quarter = size / 4;
     std::vector<cd> Z(quarter), y(quarter);
     const auto twiddle = [&](int k) {
@@ -35,8 +34,7 @@ std::vector<cd> a52_post_multiply(const std::vector<double>& X, int size)
 }
 
 // The windowed 512 samples x[n] of one block from its 256 coefficients.
-std::vector<double> a52_windowed(const std::vector<double>& coefs, bool short_blocks)
-{
+std::vector<double> a52_windowed(const std::vector<double>& coefs, bool short_blocks) {
     const double* w = common::window;
     std::vector<double> x(N);
     if (!short_blocks) {
@@ -74,8 +72,7 @@ std::vector<double> a52_windowed(const std::vector<double>& coefs, bool short_bl
 
 // Three blocks of random coefficients with the given block switches through the engine and through the
 // equations: each output sample is 2 (x[n] + the previous block's x[256 + n]).
-void check_blocks(std::vector<int> blksw)
-{
+void check_blocks(std::vector<int> blksw) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> coef(-0.002, 0.002);
     auto st = make_dec_state();

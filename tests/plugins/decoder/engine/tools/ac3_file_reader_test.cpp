@@ -9,16 +9,14 @@ namespace {
 
 const std::vector<uint8_t> kStream = ossra::test::read_file(std::string(DECODER_TEST_DATA) + "/ffmpeg_stereo_96k.ac3");
 
-DecodedStream decode(const std::vector<uint8_t>& bytes)
-{
+DecodedStream decode(const std::vector<uint8_t>& bytes) {
     DecodedStream out;
     std::string error;
     EXPECT_TRUE(decode_stream(bytes, out, error)) << error;
     return out;
 }
 
-TEST(Ac3FileReader, DecodesEitherByteOrder)
-{
+TEST(Ac3FileReader, DecodesEitherByteOrder) {
     const DecodedStream plain = decode(kStream);
     EXPECT_EQ(plain.frames, 6);
     EXPECT_EQ(plain.bad_frames, 0);
@@ -33,8 +31,7 @@ TEST(Ac3FileReader, DecodesEitherByteOrder)
     EXPECT_EQ(other.slots[2], plain.slots[2]);
 }
 
-TEST(Ac3FileReader, SkipsJunkAndMutesDamagedFrames)
-{
+TEST(Ac3FileReader, SkipsJunkAndMutesDamagedFrames) {
     // Junk before the stream, ending in what reads as a byte-swapped sync word.
     const std::vector<uint8_t> junk = {0x00, 0x0B, 0x12, 0x77};
     std::vector<uint8_t> bytes = kStream;
@@ -51,8 +48,7 @@ TEST(Ac3FileReader, SkipsJunkAndMutesDamagedFrames)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(Ac3FileReader, WaveOrderOfTheLayouts)
-{
+TEST(Ac3FileReader, WaveOrderOfTheLayouts) {
     EXPECT_EQ(wave_slots(7, 1), (std::vector<int>{0, 2, 1, 5, 3, 4}));
     EXPECT_EQ(wave_slots(4, 0), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(wave_slots(1, 1), (std::vector<int>{1, 5}));
