@@ -66,7 +66,7 @@ tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* 
         process_->loadPreset(preset);
         preset->dropReference();
     }
-    waveMode_ = attribute(attributes, "AddWaveHeader").integer() != 0;
+    waveMode_ = waveOutput_ || attribute(attributes, "AddWaveHeader").integer() != 0;
     releaseFileObject();
     if (waveMode_) {
         fileObject_ = attributeObject<IHostFileObject>(attributes, "FilePath", iid::IHostFileObject);
