@@ -152,7 +152,7 @@ int32_t OssraDigitalHyxAlgo::rateIndexForEngine() const {
 
 int32_t OssraDigitalHyxAlgo::frameBytesAtMost() const {
     const int32_t frmsizecod = 2 * rateIndexForEngine() + (m_nFscod == 1 ? 1 : 0);  // 44.1 kHz: padded
-    return 2 * ossra::common::frmsizetab[frmsizecod][m_nFscod] + kTimeStampHeaderBytes * m_bTimeStampHeader;
+    return 2 * ossra::common::frame_words(m_nFscod, frmsizecod) + kTimeStampHeaderBytes * m_bTimeStampHeader;
 }
 
 int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t capacity) {

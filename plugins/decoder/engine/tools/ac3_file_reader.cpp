@@ -19,9 +19,7 @@ int frame_bytes(const uint8_t* p, size_t left, bool& swapped) {
     else
         return 0;
     const int code = swapped ? p[5] : p[4];
-    const int fscod = code >> 6, frmsizecod = code & 0x3F;
-    if (fscod >= common::kSampleRateCodes || frmsizecod >= common::kFrameSizeCodes) return 0;
-    return 2 * common::frmsizetab[frmsizecod][fscod];
+    return 2 * common::frame_words(code >> 6, code & 0x3F);
 }
 
 }  // namespace
