@@ -14,8 +14,8 @@ TEST(Transform, MapsBothWays) {
         bool log;
         float srcMin, srcMax, dstMin, dstMax;
         bool accepted;
-        float x, y;   // ProcessSample(x) == y
-        float back;   // RevProcessSample(y)
+        float x, y;  // ProcessSample(x) == y
+        float back;  // RevProcessSample(y)
     } rows[] = {
         {"linear", false, 0, 1, 10, 20, true, 0.5f, 15, 0.5f},
         {"linear falling", false, 0, 1, 20, 10, true, 0.25f, 17.5f, 0.25f},

@@ -14,8 +14,8 @@
 
 #include "TestEffect.h"
 #include "hyx/AEffect.h"
-#include "pluginlib/CCoder.h"
 #include "platform/resources.h"
+#include "pluginlib/CCoder.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
@@ -108,7 +108,7 @@ TEST_F(PluginDescriptions, ReadBackIntoRecords) {
         const char* label;
         int32_t style, size, controlTag;
     } parameters[] = {
-        {"Gain", 0, 2, 0, 1, "x", 0, 4, 0},         {"Mode", 0, 3, 1, 1, "", 1, 4, 3},
+        {"Gain", 0, 2, 0, 1, "x", 0, 4, 0},          {"Mode", 0, 3, 1, 1, "", 1, 4, 3},
         {"Level", -60, 12, 0.5f, -6, "dB", 1, 4, 1}, {"Cutoff", 20, 20000, 1, 1000, "Hz", 1, 4, 4},
         {"Curve", 0, 1, 0.1f, 0, "", 2, 8, 7},
     };
@@ -217,8 +217,8 @@ TEST_F(PluginDescriptions, AMalformedDescriptionChangesNothing) {
             parseText(parser, row.text);
             ADD_FAILURE() << "no error";
         } catch (const XmlParseError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string(XML_ErrorString(row.error)) + " at line " +
-                                                 std::to_string(row.line));
+            EXPECT_EQ(std::string(e.what()),
+                      std::string(XML_ErrorString(row.error)) + " at line " + std::to_string(row.line));
         }
         EXPECT_EQ(snapshot(parser), before);
         // The next good description loads: the editor again, with the same records.
@@ -283,11 +283,10 @@ TEST(XmlParser, ParameterRules) {
 
 TEST(XmlParser, ResourceAndTemplateRules) {
     XmlParser parser;
-    parseText(parser,
-              "<resources><bitmap name=\"a\" path=\"first\"/><bitmap name=\"a\" path=\"second\" id=\"7\"/>"
-              "<bitmap name=\"b\"/><picture name=\"c\"/></resources>"
-              "<template name=\"one\" background=\"b\"/><template name=\"two\" background=\"a\"/>"
-              "<template name=\"one\" background=\"nothing\"/>");
+    parseText(parser, "<resources><bitmap name=\"a\" path=\"first\"/><bitmap name=\"a\" path=\"second\" id=\"7\"/>"
+                      "<bitmap name=\"b\"/><picture name=\"c\"/></resources>"
+                      "<template name=\"one\" background=\"b\"/><template name=\"two\" background=\"a\"/>"
+                      "<template name=\"one\" background=\"nothing\"/>");
     EXPECT_EQ(bitmapIdsOf(parser), (std::vector<int32_t>{1001, 1002}));
     EXPECT_EQ(parser.getBitmapResources()[0].path, "first");
     ASSERT_EQ(parser.getTemplates().size(), 2u);
@@ -299,9 +298,8 @@ TEST(XmlParser, ResourceAndTemplateRules) {
 
 TEST(XmlParser, ControlRules) {
     XmlParser parser;
-    parseText(parser,
-              "<parameters><parameter name=\"T1\"/><parameter name=\"T\" nTracks=\"3\"/></parameters>"
-              "<resources><bitmap name=\"k\"/></resources>");
+    parseText(parser, "<parameters><parameter name=\"T1\"/><parameter name=\"T\" nTracks=\"3\"/></parameters>"
+                      "<resources><bitmap name=\"k\"/></resources>");
     // T's copy T1 took the place of the first T1, so T stands last but one: its copies run past the table.
     ASSERT_EQ(parser.getNumberOfParameters(), 3);
 
@@ -310,8 +308,9 @@ TEST(XmlParser, ControlRules) {
                        "<knob name=\"a\" size=\"10,20,30\" handle=\"\" background=\"missing\"/>"
                        "<knob size=\"1,2,3,4\" parameter=\"T\"/><knob size=\"5,6,7,8\" parameter=\"Missing\"/>"
                        "<knob name=\"a\" size=\"1,1,1,1\" handle=\"k\" fontsize=\"x\"/>";
-    for (int i = 0; i < 70; ++i) text += "<container name=\"c" + std::to_string(i) + "\"><knob name=\"in" +
-                                         std::to_string(i) + "\"/></container>";
+    for (int i = 0; i < 70; ++i)
+        text +=
+            "<container name=\"c" + std::to_string(i) + "\"><knob name=\"in" + std::to_string(i) + "\"/></container>";
     text += "<Container name=\"outer\"><container name=\"inner\"/><knob name=\"after\"/></Container>";
     text += "</template>";
     text.append("\0\0garbage after the end", 23);
@@ -380,8 +379,7 @@ TEST(XmlParser, ADocumentClosedByADescriptionStartsAgain) {
 TEST(XmlParser, NumbersDoNotDependOnTheLocale) {
     ossra::test::TempDir folder;
     int status = -1;
-    ossra::test::run_command("localedef -i de_DE -f UTF-8 " + ossra::test::quoted(folder.path("de_DE.UTF-8")) +
-                                 " 2>&1",
+    ossra::test::run_command("localedef -i de_DE -f UTF-8 " + ossra::test::quoted(folder.path("de_DE.UTF-8")) + " 2>&1",
                              &status);
     ASSERT_EQ(status, 0) << "localedef and the locale sources must be installed (scripts/setup installs them)";
     setenv("LOCPATH", folder.root().c_str(), 1);

@@ -5,11 +5,11 @@
 #include "codec/ac3/ac3_handler_settings.h"
 #include "codec/ac3/ac3_wave_file_handler.h"
 #include "codec/base/audio_encoder.h"
+#include "codec/base/ref.h"
 #include "host/host_attribute_list.h"
 #include "host/host_creator.h"
 #include "host/host_file_object.h"
 #include "host/host_file_stream.h"
-#include "host/host_ref.h"
 #include "test_module.h"
 #include "tests/support/oracle.h"
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace Korvandel;
-using host::Ref;
+using Korvandel::Ref;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
