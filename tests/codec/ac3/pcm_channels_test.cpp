@@ -35,12 +35,24 @@ TEST(PcmChannels, SixteenBitSamplesBecomeExactFloats) {
 
 TEST(PcmChannels, FloatsBecomeClippedInterleavedSamples) {
     // Edges of full scale, zeros, NaN and infinities first, then floats of every exponent and sign.
-    std::vector<float> values = {1.0f, -1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(-1.0f, 0.0f),
-                                 std::nextafter(1.0f, 2.0f), std::nextafter(-1.0f, -2.0f), 0.0f, -0.0f,
-                                 0.5f / 32767, -0.5f / 32767, 1.5f / 32767, -1.5f / 32767,
-                                 std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 0x10001u) values.push_back(std::bit_cast<float>(uint32_t(bits)));
+    std::vector<float> values = {1.0f,
+                                 -1.0f,
+                                 std::nextafter(1.0f, 0.0f),
+                                 std::nextafter(-1.0f, 0.0f),
+                                 std::nextafter(1.0f, 2.0f),
+                                 std::nextafter(-1.0f, -2.0f),
+                                 0.0f,
+                                 -0.0f,
+                                 0.5f / 32767,
+                                 -0.5f / 32767,
+                                 1.5f / 32767,
+                                 -1.5f / 32767,
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 0x10001u)
+        values.push_back(std::bit_cast<float>(uint32_t(bits)));
     for (int32_t channels = 1; channels <= 8; ++channels) {
         SCOPED_TRACE(channels);
         const int32_t frames = int32_t(values.size()) / channels;
