@@ -85,7 +85,7 @@ public:
 private:
     struct OpenElement {
         std::string name;
-        bool holdsControls;        // a template, or a container among controls
+        bool holdsControls;          // a template, or a container among controls
         int32_t enclosingContainer;  // a container among controls: the number around it; else -2
     };
 
@@ -105,6 +105,8 @@ private:
     void readControl(const char* element, const XML_Char** attributes, OpenElement& open);
     void putParameter(const stParameterInfo& record);
     int32_t resourceId(const char* name) const;
+    // The index of the parameter `name`, bound to control `tag` with its track copies; -1 when none has it.
+    int32_t bindParameter(const char* name, int32_t tag);
     bool feed(const char* text, int length, bool final);
     void startDocument();
     void countLineBreaks(const char* text, int length);
@@ -113,6 +115,6 @@ private:
     std::vector<OpenElement> m_path;  // open elements, outermost first
     int32_t m_nDepth = 0;
     int32_t m_nCurrentContainer = -1;
-    int64_t m_nLineBreaks = 0;                    // line breaks fed since the document started
+    int64_t m_nLineBreaks = 0;  // line breaks fed since the document started
     bool m_bAfterCR = false;
 };
