@@ -30,8 +30,13 @@ struct Released {
 using Text = std::unique_ptr<UnicodeText, Released>;
 
 TEST(UnicodeText, EncodingsAgreeWithPythonsCodecs) {
-    const std::vector<std::string> texts = {"plain text", "Gr\u00FC\u00DFe", "\u20AC 100, na\u00EFve caf\u00E9",
-                                            "\u03C0 \u2260 \u221E \u2122", "\U0001D11E clef", "\u65E5\u672C", ""};
+    const std::vector<std::string> texts = {"plain text",
+                                            "Gr\u00FC\u00DFe",
+                                            "\u20AC 100, na\u00EFve caf\u00E9",
+                                            "\u03C0 \u2260 \u221E \u2122",
+                                            "\U0001D11E clef",
+                                            "\u65E5\u672C",
+                                            ""};
     const struct {
         plat::TextEncoding encoding;
         const char* codec;
@@ -77,7 +82,7 @@ TEST(UnicodeText, RefusesWhatIsNotText) {
         EXPECT_EQ(UnicodeText::create(bad, -1, plat::kTextEncodingUTF8), nullptr) << hex(bad);
     }
     EXPECT_EQ(UnicodeText::create("caf\xE9", -1, plat::kTextEncodingASCII), nullptr);
-    EXPECT_EQ(UnicodeText::create("abc", 3, 0x0201), nullptr);  // an encoding not served
+    EXPECT_EQ(UnicodeText::create("abc", 3, 0x0201), nullptr);                    // an encoding not served
     EXPECT_EQ(UnicodeText::create("abc", 3, plat::kTextEncodingUTF16), nullptr);  // an odd count of bytes
 
     // Every byte is a Mac OS Roman character; a lone surrogate has no form in any 8-bit encoding.
