@@ -12,8 +12,6 @@ namespace ossra::enc {
 
 namespace {
 
-constexpr int kReservedFrameWords = 2000;  // frame size the table gives reserved codes; never written
-
 int bits(unsigned word, int first, int count) { return static_cast<int>(word >> first & ((1u << count) - 1)); }
 
 // Any array of the state to zero (all-zero bits are 0.0 as well).
@@ -174,28 +172,29 @@ void parse(EncoderState& st) {
         st.pcmbufmod[s] = list.pcmbufmod[s];
     }
 
-    const unsigned cw = list.codingword;
-    st.adv_drc_flag = bits(cw, 14, 1);
-    st.fscod = bits(cw, 12, 2);
-    st.comp_type = bits(cw, 9, 3);
-    if (bits(cw, 4, 2)) st.out_stat = kStatusReservedBit;
-    st.lfeon = bits(cw, 3, 1);
-    st.acmod = bits(cw, 0, 3);
+    const CodingWord cw = CodingWord::unpack(list.codingword);
+    st.adv_drc_flag = cw.adv_drc_flag;
+    st.fscod = cw.fscod;
+    st.comp_type = cw.comp_type;
+    if (cw.reserved) st.out_stat = kStatusReservedBit;
+    st.lfeon = cw.lfeon;
+    st.acmod = cw.acmod;
     if (st.fscod >= 3) st.out_stat = kStatusSampleRate;
 
     st.pkbufptr = list.pkbufptr;
-    st.frmsizecod = bits(list.frmsizeword, 8, 6);
-    if (bits(list.frmsizeword, 0, 8)) st.out_stat = kStatusReservedBit;
+    const FrameSizeWord frmsize = FrameSizeWord::unpack(list.frmsizeword);
+    st.frmsizecod = frmsize.frmsizecod;
+    if (frmsize.reserved) st.out_stat = kStatusReservedBit;
 
-    const unsigned fw = list.filterword;
-    st.altbsienable = bits(fw, 15, 1);
-    st.rfpremphon = bits(fw, 14, 1);
-    st.bwlpfon = bits(fw, 11, 1);
-    st.lfelpfon = bits(fw, 10, 1);
-    st.hpfon = bits(fw, 9, 1);
-    st.cplenabl = bits(fw, 8, 1);
-    st.cplminfcod = bits(fw, 4, 4);
-    st.audbwcod = static_cast<int16_t>(bits(fw, 0, 4) + 3);
+    const FilterWord fw = FilterWord::unpack(list.filterword);
+    st.altbsienable = fw.altbsienable;
+    st.rfpremphon = fw.rfpremphon;
+    st.bwlpfon = fw.bwlpfon;
+    st.lfelpfon = fw.lfelpfon;
+    st.hpfon = fw.hpfon;
+    st.cplenabl = fw.bandwidth.cplenabl;
+    st.cplminfcod = fw.bandwidth.cplminfcod;
+    st.audbwcod = static_cast<int16_t>(fw.bandwidth.bandwidth + 3);
 
     parse_bsi(st, list.bsiwords);
 
@@ -212,9 +211,10 @@ void parse(EncoderState& st) {
     if (bw < 0) {
         refuse(st, kStatusBandwidth);
     } else {
-        st.cplenabl = bits(bw, 8, 1);
-        st.cplminfcod = bits(bw, 4, 4);
-        st.audbwcod = static_cast<int16_t>(bits(bw, 0, 4) + 3);
+        const BandwidthWord table = BandwidthWord::unpack(static_cast<uint16_t>(bw));
+        st.cplenabl = table.cplenabl;
+        st.cplminfcod = table.cplminfcod;
+        st.audbwcod = static_cast<int16_t>(table.bandwidth + 3);
     }
 
     if (st.frmsizecod >= common::kFrameSizeCodes) refuse(st, kStatusFrameSize);
@@ -240,8 +240,7 @@ void parse(EncoderState& st) {
 }  // namespace
 
 void set_frame_size(EncoderState& st) {
-    const bool valid = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
-    st.noutwords = static_cast<int16_t>(valid ? common::frmsizetab[st.frmsizecod][st.fscod] : kReservedFrameWords);
+    st.noutwords = static_cast<int16_t>(common::frame_words(st.fscod, st.frmsizecod));
     st.n5_8wds = static_cast<int16_t>((st.noutwords >> 1) + (st.noutwords >> 3));
     st.npkbits = static_cast<int16_t>(16 * st.noutwords);
     st.n5_8bits = static_cast<int16_t>(16 * st.n5_8wds);

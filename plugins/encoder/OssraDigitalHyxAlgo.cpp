@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "engine/common/frame_sizes.h"
+#include "engine/common/mode_tables.h"
 #include "engine/encoder/mode_tables.h"
 #include "engine/encoder/surround_phase.h"
+#include "hyx/AEffect.h"
 #include "hyx/HostValue.h"
 
 namespace ossra_encoder {
@@ -23,6 +25,7 @@ constexpr double kDenormalGuard = 1e-30;
 constexpr int32_t kDeemphGroups = kFrameSamples / 8;
 constexpr int32_t kPhasePasses = kFrameSamples / kPh90PassSamples;
 constexpr int32_t kPhaseOutModInit = 7;
+constexpr int32_t kFilterWordSpare = 3;  // both bits set, as the encoder always sent them; the engine ignores them
 constexpr int64_t kPadCounterWrap = 1000000000;
 constexpr int32_t kMaxRateIndex = 18;
 
@@ -51,8 +54,19 @@ constexpr int32_t kReadOrder[kParameterCount] = {kAudioCodingMode,
                                                  kRfOvermodulationProtection,
                                                  kTimeStamp};
 
-// Speaker type each slot wants: L, C, R, Ls, Rs, LFE.
-constexpr int32_t kSlotSpeakerType[kMaxChannels] = {1, 4, 2, 16, 32, 8};
+// The speaker type each slot takes its input from, by slot.
+constexpr int32_t kSlotSpeakerType[kSlots] = {kHyxSpeakerL,  kHyxSpeakerC,  kHyxSpeakerR,
+                                              kHyxSpeakerLs, kHyxSpeakerRs, kHyxSpeakerLfe};
+// The speaker types run in the slots' WAVE order.
+constexpr bool typesInWaveOrder() {
+    for (int i = 0; i < kSlots; ++i) {
+        if (kSlotSpeakerType[ossra::common::wave_order[i]] != hyxSpeakerTypeAt(i)) return false;
+    }
+    return true;
+}
+static_assert(typesInWaveOrder());
+// Types from here on name none of the six speakers: such an input counts as untyped.
+constexpr uint32_t kUnnamedSpeakerTypes = static_cast<uint32_t>(hyxSpeakerTypeAt(kSlots));
 
 int32_t fscodOf(int32_t sampleRate) {
     switch (sampleRate) {
@@ -135,7 +149,9 @@ void OssraDigitalHyxAlgo::SetChannelDescribtion(const int32_t types[kSpeakerType
     int32_t cursor = 0;
     for (int32_t s = 0; s < kMaxChannels; ++s) {
         if (m_nSlotInput[s] >= 0) continue;
-        while (cursor < kSpeakerTypes && types[cursor] != 0 && static_cast<uint32_t>(types[cursor]) < 64) ++cursor;
+        while (cursor < kSpeakerTypes && types[cursor] != 0 &&
+               static_cast<uint32_t>(types[cursor]) < kUnnamedSpeakerTypes)
+            ++cursor;
         if (cursor == kSpeakerTypes) break;
         m_nSlotInput[s] = cursor++;
     }
@@ -152,7 +168,7 @@ int32_t OssraDigitalHyxAlgo::rateIndexForEngine() const {
 
 int32_t OssraDigitalHyxAlgo::frameBytesAtMost() const {
     const int32_t frmsizecod = 2 * rateIndexForEngine() + (m_nFscod == 1 ? 1 : 0);  // 44.1 kHz: padded
-    return 2 * ossra::common::frmsizetab[frmsizecod][m_nFscod] + kTimeStampHeaderBytes * m_bTimeStampHeader;
+    return 2 * ossra::common::frame_words(m_nFscod, frmsizecod) + kTimeStampHeaderBytes * m_bTimeStampHeader;
 }
 
 int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t capacity) {
@@ -235,7 +251,7 @@ void OssraDigitalHyxAlgo::fillSlots() {
     }
 }
 
-void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list, int32_t modeword, int32_t length) {
+void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list, uint16_t modeword, int32_t length) {
     std::copy(m_slotSamples.begin(), m_slotSamples.end(), m_auxSamples.begin());
     list.count = 10;
     list.srcbufptr = m_ppAuxSource;
@@ -245,7 +261,7 @@ void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list,
     list.dstbufptr = m_ppSlot;
     list.dstbufoff = m_nStride;
     list.dstbufmod = m_nModifier;
-    list.modeword = static_cast<uint16_t>(modeword);
+    list.modeword = modeword;
     list.length = static_cast<uint16_t>(length);
     m_sipOut = ossra_sub(*m_engine, {function, 0, &list, 0});
 }
@@ -253,12 +269,15 @@ void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list,
 int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
     fillSlots();
     if (setting(kDeemphasis) != 0) {
-        runAuxFunction(kFnDeemph, m_deemphList, m_nAcmod | m_nLfeOn << 3 | m_nFscod << 12, kDeemphGroups);
+        runAuxFunction(kFnDeemph, m_deemphList,
+                       AuxModeWord{.acmod = m_nAcmod, .lfeon = m_nLfeOn, .fscod = m_nFscod}.pack(), kDeemphGroups);
     }
     if (m_nAcmod > 3) {
-        runAuxFunction(kFnPhase90, m_phaseList,
-                       m_nAcmod | m_nLfeOn << 3 | setting(kPhaseShift90) << 4 | setting(kSurroundAttenuation3dB) << 5,
-                       kPhasePasses);
+        const AuxModeWord mode{.acmod = m_nAcmod,
+                               .lfeon = m_nLfeOn,
+                               .phase90 = setting(kPhaseShift90),
+                               .suratten = setting(kSurroundAttenuation3dB)};
+        runAuxFunction(kFnPhase90, m_phaseList, mode.pack(), kPhasePasses);
     }
 
     const int32_t rateIndex = rateIndexForEngine();
@@ -278,13 +297,21 @@ int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
     m_encList.pcmbufptr = m_ppSlot;
     m_encList.pcmbufoff = m_nStride;
     m_encList.pcmbufmod = m_nModifier;
-    m_encList.codingword = static_cast<uint16_t>(m_nAcmod | m_nLfeOn << 3 | kPhaseOutModInit << 6 |
-                                                 setting(kCompressionPreset) << 9 | m_nFscod << 12);
+    m_encList.codingword = CodingWord{.acmod = m_nAcmod,
+                                      .lfeon = m_nLfeOn,
+                                      .phsoutmodinit = kPhaseOutModInit,
+                                      .comp_type = setting(kCompressionPreset),
+                                      .fscod = m_nFscod}
+                               .pack();
     m_encList.pkbufptr = m_outWords.data();
-    m_encList.frmsizeword = static_cast<uint16_t>(rateIndex << 9 | m_nPadBit << 8);
-    m_encList.filterword =
-        static_cast<uint16_t>(setting(kDcHighPass) << 9 | setting(kLfeLowPass) << 10 |
-                              setting(kBandwidthLowPass) << 11 | 0x3000 | setting(kRfOvermodulationProtection) << 14);
+    m_encList.frmsizeword = FrameSizeWord{.frmsizecod = 2 * rateIndex + m_nPadBit}.pack();
+    // The bandwidth and coupling fields stay 0: the engine takes them from its table.
+    m_encList.filterword = FilterWord{.hpfon = setting(kDcHighPass),
+                                      .lfelpfon = setting(kLfeLowPass),
+                                      .bwlpfon = setting(kBandwidthLowPass),
+                                      .spare = kFilterWordSpare,
+                                      .rfpremphon = setting(kRfOvermodulationProtection)}
+                               .pack();
     m_encList.bsiwords = m_bsiWords;
     m_encList.comp_ptr = nullptr;  // the built-in profile chosen by the coding word
     m_sipOut = ossra_sub(*m_engine, {kFnEncode, 0, &m_encList, 0});

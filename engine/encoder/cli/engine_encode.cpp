@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/common/frame_sizes.h"
+#include "engine/common/mode_tables.h"
 #include "engine/encoder/encoder_engine.h"
 #include "fileio/data_chunk.h"
 #include "fileio/output_file.h"
@@ -80,15 +81,12 @@ Options parse_args(int argc, char** argv) {
     return o;
 }
 
-constexpr int kNfchans[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-
-// Slots of the file's channels in WAVE order for a mode, the LFE after the fronts.
+// Slots of the file's channels: the mode's slots in WAVE order.
 std::vector<int> wave_slots(int acmod, int lfe) {
-    static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
-    static const std::vector<int> surrounds[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
-    std::vector<int> slots = fronts[acmod];
-    if (lfe) slots.push_back(enc::kSlotLfe);
-    slots.insert(slots.end(), surrounds[acmod].begin(), surrounds[acmod].end());
+    std::vector<int> slots;
+    for (int s : common::wave_order) {
+        if (common::codes_slot(acmod, lfe, s)) slots.push_back(s);
+    }
     return slots;
 }
 
@@ -99,13 +97,13 @@ void choose_mode(Options& o, int channels) {
         o.acmod = default_acmod[channels];
         if (o.lfe < 0) o.lfe = channels == 6;
     }
-    if (o.lfe < 0) o.lfe = channels - kNfchans[o.acmod] == 1;
-    if (kNfchans[o.acmod] + o.lfe != channels)
+    if (o.lfe < 0) o.lfe = channels - common::chanary[o.acmod] == 1;
+    if (common::chanary[o.acmod] + o.lfe != channels)
         fail("mode " + std::to_string(o.acmod) + (o.lfe ? " with LFE" : "") + " codes " +
-             std::to_string(kNfchans[o.acmod] + o.lfe) + " channels; the input has " + std::to_string(channels));
+             std::to_string(common::chanary[o.acmod] + o.lfe) + " channels; the input has " + std::to_string(channels));
     if (o.kbps == 0) {
         static const int default_kbps[6] = {0, 96, 192, 256, 384, 448};
-        o.kbps = default_kbps[kNfchans[o.acmod]];
+        o.kbps = default_kbps[common::chanary[o.acmod]];
     }
 }
 
@@ -185,9 +183,9 @@ int run(int argc, char** argv) {
     list.pcmbufptr = slot_ptr;
     list.pcmbufoff = strides;
     list.pcmbufmod = modifiers;
-    list.codingword = static_cast<uint16_t>(o.acmod | o.lfe << 3 | o.comp << 9 | fscod << 12);
+    list.codingword = enc::CodingWord{.acmod = o.acmod, .lfeon = o.lfe, .comp_type = o.comp, .fscod = fscod}.pack();
     list.pkbufptr = words;
-    list.filterword = static_cast<uint16_t>(o.filters ? 0x0E00 : 0);  // high-pass, LFE and bandwidth low-pass
+    list.filterword = enc::FilterWord{.hpfon = o.filters, .lfelpfon = o.filters, .bwlpfon = o.filters}.pack();
     list.bsiwords = bsi;
 
     // At 44.1 kHz a frame carries one padding word whenever the words written fall behind the nominal rate.
@@ -201,7 +199,7 @@ int run(int argc, char** argv) {
         if (got <= 0) break;
         std::fill(interleaved.begin() + got * info.channels, interleaved.end(), 0.0);  // a short last frame
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
-        list.frmsizeword = static_cast<uint16_t>((2 * rate + pad) << 8);
+        list.frmsizeword = enc::FrameSizeWord{.frmsizecod = 2 * rate + pad}.pack();
 
         const auto t0 = std::chrono::steady_clock::now();
         const OSSRA_SIP r = enc::ossra_sub(*state, {enc::kFnEncode, 0, &list, 0});
