@@ -48,7 +48,8 @@ std::optional<DataChunk> dataChunk(const std::string& path) {
         const uint8_t* id = &head[at];
         uint64_t size = aiff ? big(id + 4, 4) : little(id + 4, 4);
         const size_t body = at + 8;
-        if (rf64 && std::memcmp(id, "ds64", 4) == 0 && body + 16 <= head.size()) rf64DataBytes = little(&head[body + 8], 8);
+        if (rf64 && std::memcmp(id, "ds64", 4) == 0 && body + 16 <= head.size())
+            rf64DataBytes = little(&head[body + 8], 8);
         if (!aiff && std::memcmp(id, "data", 4) == 0) {
             if (rf64 && size == 0xFFFFFFFF) size = rf64DataBytes;
             return DataChunk{size, std::min<uint64_t>(size, fileBytes - body)};

@@ -45,10 +45,19 @@ TEST(WaveWriter, SamplesAndLayoutReadBackAsWritten) {
         std::vector<int> map;  // libsndfile's names for the mask's speakers
     } rows[] = {
         {"mono centre, 16 bits", 1, 48000, 0x4, false, {SF_CHANNEL_MAP_CENTER}},
-        {"2/1, 16 bits", 3, 44100, 0x103, false, {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_CENTER}},
-        {"5.1, float", 6, 32000, 0x3F, true,
-         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_REAR_LEFT,
-          SF_CHANNEL_MAP_REAR_RIGHT}},
+        {"2/1, 16 bits",
+         3,
+         44100,
+         0x103,
+         false,
+         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_CENTER}},
+        {"5.1, float",
+         6,
+         32000,
+         0x3F,
+         true,
+         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_LFE,
+          SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -132,8 +141,8 @@ TEST(WaveWriter, PastFourGigabytesTheFileIsRf64WithTrueSizes) {
         ASSERT_EQ(r.samples.size(), 6u);
         for (size_t c = 0; c < 6; ++c) EXPECT_EQ(r.samples[c], float(first[c]) / 32768.0f);
         // ffprobe's length from the same sizes.
-        const std::string duration = run_command("ffprobe -v error -show_entries stream=duration -of csv=p=0 " +
-                                                 quoted(path));
+        const std::string duration =
+            run_command("ffprobe -v error -show_entries stream=duration -of csv=p=0 " + quoted(path));
         EXPECT_NEAR(std::stod(duration), double(row.frames) / 48000, 0.01) << duration;
     }
 }

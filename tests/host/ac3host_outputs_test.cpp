@@ -4,9 +4,9 @@
 #include "tests/host/ac3host_run.h"
 #include "tests/support/sound_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +31,8 @@ void writeTone(const std::string& path, int channels, double seconds) {
     std::vector<int16_t> samples(size_t(frames) * size_t(channels));
     for (int t = 0; t < frames; ++t)
         for (int c = 0; c < channels; ++c)
-            samples[size_t(t * channels + c)] = int16_t(std::lround(6000 * std::sin(2 * M_PI * (300 + 200 * c) * t / rate)));
+            samples[size_t(t * channels + c)] =
+                int16_t(std::lround(6000 * std::sin(2 * M_PI * (300 + 200 * c) * t / rate)));
     write_sound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, channels, samples.data(), size_t(frames));
 }
 
@@ -137,8 +138,8 @@ TEST_F(Outputs, RefusalsAndFailuresLeaveWhatWasThereAndNothingElse) {
         int status = 0;
         // The signal a file-size limit sends is ignored, so that write() reports it.
         const std::string out = run_command(
-            "bash -c " + quoted(std::string("trap '' XFSZ; ") + row.limit + "; " + quoted(kAc3host) + " " +
-                                row.arguments) +
+            "bash -c " +
+                quoted(std::string("trap '' XFSZ; ") + row.limit + "; " + quoted(kAc3host) + " " + row.arguments) +
                 " 2>&1",
             &status);
         EXPECT_EQ(status, 1) << out;
