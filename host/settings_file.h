@@ -11,14 +11,16 @@
 // Keys are printable ASCII without blanks. Numbers are written and read the same in every locale.
 #pragma once
 
+#include "codec/base/ref.h"
 #include "host/host_attribute_list.h"
-#include "host/host_ref.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace host {
+
+using Korvandel::Ref;  // the module's holder of one counted reference
 
 // Writes the list to `path` (replacing a file there). Throws HostError for a value the format cannot keep
 // (an object that is no byte stream, a key it cannot write) or a failed write; nothing is left at `path` then.

@@ -38,9 +38,7 @@ AC3FileDecoder::AC3FileDecoder(AC3DecoderProcess* process)
     std::fill(std::begin(map_), std::end(map_), -1);
 }
 
-AC3FileDecoder::~AC3FileDecoder() {
-    if (process_) process_->dropReference();
-}
+AC3FileDecoder::~AC3FileDecoder() = default;
 
 tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* attributes) {
     if (!stream || !attributes || !process_) return ResultInvalidArgument;

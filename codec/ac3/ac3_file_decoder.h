@@ -17,6 +17,7 @@
 #include "codec/ac3/ac3_decoder_process.h"
 #include "codec/ac3/ac3_frame_info.h"
 #include "codec/base/audio_decoder.h"
+#include "codec/base/ref.h"
 #include "codec/base/ring_buffer.h"
 
 #include <vector>
@@ -73,7 +74,7 @@ private:
     bool seekTo(int64_t position);
     void resetReading(int64_t position, int32_t frameSize);
 
-    AC3DecoderProcess* process_;
+    Korvandel::Ref<AC3DecoderProcess> process_;
     AC3FrameInfo info_;  // of the stream's first frame
     bool notStarted_ = true;
     Korvandel::CmTRingBuffer<int16_t> ring_;

@@ -12,6 +12,7 @@
 
 #include "codec/ac3/ac3_encoder_process.h"
 #include "codec/base/audio_encoder.h"
+#include "codec/base/ref.h"
 
 #include <string>
 #include <vector>
@@ -48,10 +49,9 @@ private:
     bool writeBursts(const uint8_t* bytes, int32_t n);
     bool write(const void* bytes, int32_t n);
     bool renameToWave();
-    void releaseFileObject();
 
-    AC3EncoderProcess* process_;
-    Korvandel::IHostFileObject* fileObject_ = nullptr;
+    Korvandel::Ref<AC3EncoderProcess> process_;
+    Korvandel::Ref<Korvandel::IHostFileObject> fileObject_;
     int32_t burstInfo_ = 0;
     int32_t channels_ = 0;
     int64_t bytesWritten_ = 0;  // behind the WAVE header

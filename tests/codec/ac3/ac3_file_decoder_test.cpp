@@ -5,10 +5,10 @@
 #include "codec/ac3/ac3_file_decoder.h"
 #include "codec/ac3/ac3_file_handler.h"
 #include "codec/base/interface_ids.h"
+#include "codec/base/ref.h"
 #include "host/host_attribute_list.h"
 #include "host/host_creator.h"
 #include "host/host_memory_stream.h"
-#include "host/host_ref.h"
 #include "test_module.h"
 #include "tests/support/oracle.h"
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 using namespace Korvandel;
-using host::Ref;
+using Korvandel::Ref;
 using Bytes = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;
 
