@@ -162,8 +162,10 @@ bool XmlParser::feed(const char* text, int length, bool final) {
 // Line breaks as expat counts them: CR LF is one, a lone CR or LF one each.
 void XmlParser::countLineBreaks(const char* text, int length) {
     for (int i = 0; i < length; ++i) {
-        if (text[i] == '\r') ++m_nLineBreaks;
-        else if (text[i] == '\n' && !m_bAfterCR) ++m_nLineBreaks;
+        if (text[i] == '\r')
+            ++m_nLineBreaks;
+        else if (text[i] == '\n' && !m_bAfterCR)
+            ++m_nLineBreaks;
         m_bAfterCR = text[i] == '\r';
     }
 }
@@ -231,7 +233,8 @@ void XmlParser::endElement(const XML_Char* name) {
     }
     if (m_nDepth > 0) {
         if (!m_path.empty()) {
-            if (m_path.back().enclosingContainer != kNoContainer) m_nCurrentContainer = m_path.back().enclosingContainer;
+            if (m_path.back().enclosingContainer != kNoContainer)
+                m_nCurrentContainer = m_path.back().enclosingContainer;
             m_path.pop_back();
         }
         --m_nDepth;
@@ -240,8 +243,10 @@ void XmlParser::endElement(const XML_Char* name) {
 
 void XmlParser::putParameter(const stParameterInfo& record) {
     const int32_t at = findParameter(m_tables.parameters, record.name);
-    if (at >= 0) m_tables.parameters[at] = record;
-    else m_tables.parameters.push_back(record);
+    if (at >= 0)
+        m_tables.parameters[at] = record;
+    else
+        m_tables.parameters.push_back(record);
 }
 
 void XmlParser::readParameter(const XML_Char** attributes) {
@@ -249,15 +254,24 @@ void XmlParser::readParameter(const XML_Char** attributes) {
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
         const char* key = a[0];
         const char* value = a[1];
-        if (equal(key, "min")) p.min = readFloat(value);
-        else if (equal(key, "max")) p.max = readFloat(value);
-        else if (equal(key, "step")) p.step = readFloat(value);
-        else if (equal(key, "default")) p.value = p.defaultValue = readFloat(value);
-        else if (equal(key, "label")) copyText(p.label, value);
-        else if (equal(key, "name")) copyText(p.name, value);
-        else if (equal(key, "size")) p.size = readInt(value);
-        else if (equal(key, "nTracks")) p.nTracks = std::clamp(readInt(value), 0, kMaxTracks);
-        else if (equal(key, "style")) p.style = equal(value, "automatable") ? 0 : equal(value, "external") ? 1 : 2;
+        if (equal(key, "min"))
+            p.min = readFloat(value);
+        else if (equal(key, "max"))
+            p.max = readFloat(value);
+        else if (equal(key, "step"))
+            p.step = readFloat(value);
+        else if (equal(key, "default"))
+            p.value = p.defaultValue = readFloat(value);
+        else if (equal(key, "label"))
+            copyText(p.label, value);
+        else if (equal(key, "name"))
+            copyText(p.name, value);
+        else if (equal(key, "size"))
+            p.size = readInt(value);
+        else if (equal(key, "nTracks"))
+            p.nTracks = std::clamp(readInt(value), 0, kMaxTracks);
+        else if (equal(key, "style"))
+            p.style = equal(value, "automatable") ? 0 : equal(value, "external") ? 1 : 2;
     }
     putParameter(p);
     const char* base = p.name;
@@ -271,9 +285,12 @@ void XmlParser::readParameter(const XML_Char** attributes) {
 void XmlParser::readResource(const char* element, const XML_Char** attributes) {
     StBitmapResource r{"", "", "", -1};
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-        if (equal(a[0], "name")) r.name = a[1];
-        else if (equal(a[0], "path")) r.path = a[1];
-        else if (equal(a[0], "id")) r.id = readInt(a[1]);
+        if (equal(a[0], "name"))
+            r.name = a[1];
+        else if (equal(a[0], "path"))
+            r.path = a[1];
+        else if (equal(a[0], "id"))
+            r.id = readInt(a[1]);
     }
     if (findResource(m_tables.resources, r.name.c_str()) >= 0) return;  // the first of a name wins
     if (r.id < 0) r.id = 1001 + static_cast<int32_t>(m_tables.resources.size());
@@ -284,8 +301,10 @@ void XmlParser::readResource(const char* element, const XML_Char** attributes) {
 void XmlParser::readTemplate(const XML_Char** attributes) {
     StTemplateResource t{"", "", -1};
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-        if (equal(a[0], "background")) t.background = m_tables.backgroundName = a[1];
-        else if (equal(a[0], "name")) t.name = a[1];
+        if (equal(a[0], "background"))
+            t.background = m_tables.backgroundName = a[1];
+        else if (equal(a[0], "name"))
+            t.name = a[1];
     }
     const int32_t at = findTemplate(m_tables.templates, t.name.c_str());
     if (at >= 0) {
@@ -314,21 +333,33 @@ void XmlParser::readControl(const char* element, const XML_Char** attributes, Op
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
         const char* key = a[0];
         const char* value = a[1];
-        if (equal(key, "name")) copyText(c.name, value);
-        else if (equal(key, "style")) copyText(c.style, value);
-        else if (equal(key, "fgColor")) copyText(c.fgColor, value);
-        else if (equal(key, "bgColor")) copyText(c.bgColor, value);
-        else if (equal(key, "size")) readSize(value, c);
-        else if (equal(key, "fontsize")) readInt(value, c.fontsize);
-        else if (*value != 0 && equal(key, "handle")) c.handle = resourceId(value);
-        else if (*value != 0 && equal(key, "background")) c.background = resourceId(value);
-        else if (*value != 0 && equal(key, "backgroundOver")) c.backgroundOver = resourceId(value);
-        else if (*value != 0 && equal(key, "handleOver")) c.handleOver = resourceId(value);
+        if (equal(key, "name"))
+            copyText(c.name, value);
+        else if (equal(key, "style"))
+            copyText(c.style, value);
+        else if (equal(key, "fgColor"))
+            copyText(c.fgColor, value);
+        else if (equal(key, "bgColor"))
+            copyText(c.bgColor, value);
+        else if (equal(key, "size"))
+            readSize(value, c);
+        else if (equal(key, "fontsize"))
+            readInt(value, c.fontsize);
+        else if (*value != 0 && equal(key, "handle"))
+            c.handle = resourceId(value);
+        else if (*value != 0 && equal(key, "background"))
+            c.background = resourceId(value);
+        else if (*value != 0 && equal(key, "backgroundOver"))
+            c.backgroundOver = resourceId(value);
+        else if (*value != 0 && equal(key, "handleOver"))
+            c.handleOver = resourceId(value);
         else if (*value != 0 && equal(key, "group")) {
             copyText(c.group, value);
             c.groupIndex = countGroupMembers(controls, c.group);
-        } else if (equal(key, "base") || equal(key, "drawMode")) c.drawMode = readFloat(value);
-        else if (equal(key, "alpha")) c.alpha = readFloat(value);
+        } else if (equal(key, "base") || equal(key, "drawMode"))
+            c.drawMode = readFloat(value);
+        else if (equal(key, "alpha"))
+            c.alpha = readFloat(value);
         else if (equal(key, "parameter")) {
             auto& parameters = m_tables.parameters;
             const int32_t at = findParameter(parameters, value);
@@ -346,8 +377,10 @@ void XmlParser::readControl(const char* element, const XML_Char** attributes, Op
         }
     }
     const int32_t at = findControl(controls, c.name);
-    if (at >= 0) controls[at] = c;
-    else controls.push_back(c);
+    if (at >= 0)
+        controls[at] = c;
+    else
+        controls.push_back(c);
 }
 
 void XmlParser::getParameterInfos(stParameterInfo* destination, int32_t n) const {

@@ -85,7 +85,7 @@ public:
 private:
     struct OpenElement {
         std::string name;
-        bool holdsControls;        // a template, or a container among controls
+        bool holdsControls;          // a template, or a container among controls
         int32_t enclosingContainer;  // a container among controls: the number around it; else -2
     };
 
@@ -113,6 +113,6 @@ private:
     std::vector<OpenElement> m_path;  // open elements, outermost first
     int32_t m_nDepth = 0;
     int32_t m_nCurrentContainer = -1;
-    int64_t m_nLineBreaks = 0;                    // line breaks fed since the document started
+    int64_t m_nLineBreaks = 0;  // line breaks fed since the document started
     bool m_bAfterCR = false;
 };

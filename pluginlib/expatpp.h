@@ -27,8 +27,8 @@ public:
     virtual void unparsedEntityDecl(const XML_Char* /*entityName*/, const XML_Char* /*base*/,
                                     const XML_Char* /*systemId*/, const XML_Char* /*publicId*/,
                                     const XML_Char* /*notationName*/) {}
-    virtual void notationDecl(const XML_Char* /*notationName*/, const XML_Char* /*base*/,
-                              const XML_Char* /*systemId*/, const XML_Char* /*publicId*/) {}
+    virtual void notationDecl(const XML_Char* /*notationName*/, const XML_Char* /*base*/, const XML_Char* /*systemId*/,
+                              const XML_Char* /*publicId*/) {}
     virtual void startNamespace(const XML_Char* /*prefix*/, const XML_Char* /*uri*/) {}
     virtual void endNamespace(const XML_Char* /*prefix*/) {}
 
