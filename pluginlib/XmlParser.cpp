@@ -120,6 +120,16 @@ int32_t findTemplate(const std::vector<StTemplateResource>& records, const char*
     return findName(records, name, [](const StTemplateResource& t) { return t.name.c_str(); });
 }
 
+// A record of an existing name (at >= 0) is replaced in its place.
+template <class Records, class Record>
+void replaceOrAppend(Records& records, int32_t at, const Record& record) {
+    if (at < 0) {
+        records.push_back(record);
+        return;
+    }
+    records[size_t(at)] = record;
+}
+
 int32_t countGroupMembers(const std::vector<StControlInfo>& records, const char* group) {
     return static_cast<int32_t>(
         std::count_if(records.begin(), records.end(), [&](const StControlInfo& c) { return equal(c.group, group); }));
@@ -162,10 +172,7 @@ bool XmlParser::feed(const char* text, int length, bool final) {
 // Line breaks as expat counts them: CR LF is one, a lone CR or LF one each.
 void XmlParser::countLineBreaks(const char* text, int length) {
     for (int i = 0; i < length; ++i) {
-        if (text[i] == '\r')
-            ++m_nLineBreaks;
-        else if (text[i] == '\n' && !m_bAfterCR)
-            ++m_nLineBreaks;
+        if (text[i] == '\r' || (text[i] == '\n' && !m_bAfterCR)) ++m_nLineBreaks;
         m_bAfterCR = text[i] == '\r';
     }
 }
@@ -233,8 +240,8 @@ void XmlParser::endElement(const XML_Char* name) {
     }
     if (m_nDepth > 0) {
         if (!m_path.empty()) {
-            if (m_path.back().enclosingContainer != kNoContainer)
-                m_nCurrentContainer = m_path.back().enclosingContainer;
+            const int32_t enclosing = m_path.back().enclosingContainer;
+            if (enclosing != kNoContainer) m_nCurrentContainer = enclosing;
             m_path.pop_back();
         }
         --m_nDepth;
@@ -243,10 +250,7 @@ void XmlParser::endElement(const XML_Char* name) {
 
 void XmlParser::putParameter(const stParameterInfo& record) {
     const int32_t at = findParameter(m_tables.parameters, record.name);
-    if (at >= 0)
-        m_tables.parameters[at] = record;
-    else
-        m_tables.parameters.push_back(record);
+    replaceOrAppend(m_tables.parameters, at, record);
 }
 
 void XmlParser::readParameter(const XML_Char** attributes) {
@@ -254,24 +258,15 @@ void XmlParser::readParameter(const XML_Char** attributes) {
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
         const char* key = a[0];
         const char* value = a[1];
-        if (equal(key, "min"))
-            p.min = readFloat(value);
-        else if (equal(key, "max"))
-            p.max = readFloat(value);
-        else if (equal(key, "step"))
-            p.step = readFloat(value);
-        else if (equal(key, "default"))
-            p.value = p.defaultValue = readFloat(value);
-        else if (equal(key, "label"))
-            copyText(p.label, value);
-        else if (equal(key, "name"))
-            copyText(p.name, value);
-        else if (equal(key, "size"))
-            p.size = readInt(value);
-        else if (equal(key, "nTracks"))
-            p.nTracks = std::clamp(readInt(value), 0, kMaxTracks);
-        else if (equal(key, "style"))
-            p.style = equal(value, "automatable") ? 0 : equal(value, "external") ? 1 : 2;
+        if (equal(key, "min")) p.min = readFloat(value);
+        if (equal(key, "max")) p.max = readFloat(value);
+        if (equal(key, "step")) p.step = readFloat(value);
+        if (equal(key, "default")) p.value = p.defaultValue = readFloat(value);
+        if (equal(key, "label")) copyText(p.label, value);
+        if (equal(key, "name")) copyText(p.name, value);
+        if (equal(key, "size")) p.size = readInt(value);
+        if (equal(key, "nTracks")) p.nTracks = std::clamp(readInt(value), 0, kMaxTracks);
+        if (equal(key, "style")) p.style = equal(value, "automatable") ? 0 : equal(value, "external") ? 1 : 2;
     }
     putParameter(p);
     const char* base = p.name;
@@ -285,12 +280,9 @@ void XmlParser::readParameter(const XML_Char** attributes) {
 void XmlParser::readResource(const char* element, const XML_Char** attributes) {
     StBitmapResource r{"", "", "", -1};
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-        if (equal(a[0], "name"))
-            r.name = a[1];
-        else if (equal(a[0], "path"))
-            r.path = a[1];
-        else if (equal(a[0], "id"))
-            r.id = readInt(a[1]);
+        if (equal(a[0], "name")) r.name = a[1];
+        if (equal(a[0], "path")) r.path = a[1];
+        if (equal(a[0], "id")) r.id = readInt(a[1]);
     }
     if (findResource(m_tables.resources, r.name.c_str()) >= 0) return;  // the first of a name wins
     if (r.id < 0) r.id = 1001 + static_cast<int32_t>(m_tables.resources.size());
@@ -301,10 +293,8 @@ void XmlParser::readResource(const char* element, const XML_Char** attributes) {
 void XmlParser::readTemplate(const XML_Char** attributes) {
     StTemplateResource t{"", "", -1};
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-        if (equal(a[0], "background"))
-            t.background = m_tables.backgroundName = a[1];
-        else if (equal(a[0], "name"))
-            t.name = a[1];
+        if (equal(a[0], "background")) t.background = m_tables.backgroundName = a[1];
+        if (equal(a[0], "name")) t.name = a[1];
     }
     const int32_t at = findTemplate(m_tables.templates, t.name.c_str());
     if (at >= 0) {
@@ -313,6 +303,21 @@ void XmlParser::readTemplate(const XML_Char** attributes) {
     }
     t.id = 2001 + static_cast<int32_t>(m_tables.templates.size());
     m_tables.templates.push_back(std::move(t));
+}
+
+int32_t XmlParser::bindParameter(const char* name, int32_t tag) {
+    auto& parameters = m_tables.parameters;
+    const int32_t at = findParameter(parameters, name);
+    if (at < 0) {
+        std::printf("\nWarning: Parameter \"%s\" not found!\n", name);
+        return -1;
+    }
+    stParameterInfo& p = parameters[size_t(at)];
+    p.controlTag = tag;
+    // Its track copies follow it, as far as the table goes.
+    const size_t last = std::min(parameters.size(), size_t(at) + size_t(std::max(p.nTracks, 1)));
+    for (size_t k = size_t(at) + 1; k < last; ++k) parameters[k].controlTag = tag;
+    return p.index;
 }
 
 int32_t XmlParser::resourceId(const char* name) const {
@@ -333,54 +338,25 @@ void XmlParser::readControl(const char* element, const XML_Char** attributes, Op
     for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
         const char* key = a[0];
         const char* value = a[1];
-        if (equal(key, "name"))
-            copyText(c.name, value);
-        else if (equal(key, "style"))
-            copyText(c.style, value);
-        else if (equal(key, "fgColor"))
-            copyText(c.fgColor, value);
-        else if (equal(key, "bgColor"))
-            copyText(c.bgColor, value);
-        else if (equal(key, "size"))
-            readSize(value, c);
-        else if (equal(key, "fontsize"))
-            readInt(value, c.fontsize);
-        else if (*value != 0 && equal(key, "handle"))
-            c.handle = resourceId(value);
-        else if (*value != 0 && equal(key, "background"))
-            c.background = resourceId(value);
-        else if (*value != 0 && equal(key, "backgroundOver"))
-            c.backgroundOver = resourceId(value);
-        else if (*value != 0 && equal(key, "handleOver"))
-            c.handleOver = resourceId(value);
-        else if (*value != 0 && equal(key, "group")) {
+        if (equal(key, "name")) copyText(c.name, value);
+        if (equal(key, "style")) copyText(c.style, value);
+        if (equal(key, "fgColor")) copyText(c.fgColor, value);
+        if (equal(key, "bgColor")) copyText(c.bgColor, value);
+        if (equal(key, "size")) readSize(value, c);
+        if (equal(key, "fontsize")) readInt(value, c.fontsize);
+        if (*value != 0 && equal(key, "handle")) c.handle = resourceId(value);
+        if (*value != 0 && equal(key, "background")) c.background = resourceId(value);
+        if (*value != 0 && equal(key, "backgroundOver")) c.backgroundOver = resourceId(value);
+        if (*value != 0 && equal(key, "handleOver")) c.handleOver = resourceId(value);
+        if (*value != 0 && equal(key, "group")) {
             copyText(c.group, value);
             c.groupIndex = countGroupMembers(controls, c.group);
-        } else if (equal(key, "base") || equal(key, "drawMode"))
-            c.drawMode = readFloat(value);
-        else if (equal(key, "alpha"))
-            c.alpha = readFloat(value);
-        else if (equal(key, "parameter")) {
-            auto& parameters = m_tables.parameters;
-            const int32_t at = findParameter(parameters, value);
-            if (at < 0) {
-                c.parameter = -1;
-                std::printf("\nWarning: Parameter \"%s\" not found!\n", value);
-                continue;
-            }
-            stParameterInfo& p = parameters[at];
-            c.parameter = p.index;
-            p.controlTag = c.tag;
-            // Its track copies follow it, as far as the table goes.
-            const auto last = std::min<size_t>(parameters.size(), size_t(at) + size_t(std::max(p.nTracks, 1)));
-            for (size_t k = size_t(at) + 1; k < last; ++k) parameters[k].controlTag = c.tag;
         }
+        if (equal(key, "base") || equal(key, "drawMode")) c.drawMode = readFloat(value);
+        if (equal(key, "alpha")) c.alpha = readFloat(value);
+        if (equal(key, "parameter")) c.parameter = bindParameter(value, c.tag);
     }
-    const int32_t at = findControl(controls, c.name);
-    if (at >= 0)
-        controls[at] = c;
-    else
-        controls.push_back(c);
+    replaceOrAppend(controls, findControl(controls, c.name), c);
 }
 
 void XmlParser::getParameterInfos(stParameterInfo* destination, int32_t n) const {

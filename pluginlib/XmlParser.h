@@ -105,6 +105,8 @@ private:
     void readControl(const char* element, const XML_Char** attributes, OpenElement& open);
     void putParameter(const stParameterInfo& record);
     int32_t resourceId(const char* name) const;
+    // The index of the parameter `name`, bound to control `tag` with its track copies; -1 when none has it.
+    int32_t bindParameter(const char* name, int32_t tag);
     bool feed(const char* text, int length, bool final);
     void startDocument();
     void countLineBreaks(const char* text, int length);
