@@ -83,10 +83,11 @@ void WaveWriter::write(const int16_t* samples, size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBufferFrames);
         buffer_.resize(n * channels * 2);
+        uint8_t* out = buffer_.data();  // held apart: a byte store could otherwise change the vector's own pointer
         for (size_t i = 0; i < n * channels; ++i) {
             const uint16_t word = uint16_t(samples[i]);
-            buffer_[2 * i] = uint8_t(word);
-            buffer_[2 * i + 1] = uint8_t(word >> 8);
+            out[2 * i] = uint8_t(word);
+            out[2 * i + 1] = uint8_t(word >> 8);
         }
         put(buffer_.data(), buffer_.size());
         frames_ += n;
@@ -100,9 +101,10 @@ void WaveWriter::write(const float* samples, size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBufferFrames);
         buffer_.resize(n * channels * 4);
+        uint8_t* out = buffer_.data();
         for (size_t i = 0; i < n * channels; ++i) {
             const uint32_t word = std::bit_cast<uint32_t>(samples[i]);
-            for (int b = 0; b < 4; ++b) buffer_[4 * i + size_t(b)] = uint8_t(word >> (8 * b));
+            for (int b = 0; b < 4; ++b) out[4 * i + size_t(b)] = uint8_t(word >> (8 * b));
         }
         put(buffer_.data(), buffer_.size());
         frames_ += n;

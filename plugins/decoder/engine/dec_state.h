@@ -25,10 +25,11 @@ struct BitPos {
     int bit = 0;
 };
 
-// Open mantissa groups: the levels of the group read last and how many of them are still to be handed out.
+// Open mantissa groups of the 3-, 5- and 11-level codes (pointers 1, 2 and 4): how many levels of the group
+// read last are still to be handed out, and the next of them (in the group's row of the ungrouping table).
 struct GroupState {
-    int count3 = 0, count5 = 0, count11 = 0;
-    double mant3[3] = {}, mant5[3] = {}, mant11[2] = {};
+    int count[3] = {};
+    const double* next[3] = {};
 };
 
 // Where one channel's exponent groups sit in the frame.
