@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/mac_roman.h"
+#include "platform/utf8.h"
 
 namespace plat {
 namespace {
@@ -17,51 +18,14 @@ void appendCharacter(std::u16string& units, char32_t c) {
     }
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
-bool decodeUtf8(const unsigned char* p, size_t n, std::u16string& units) {
+bool decodeUtf8(const char* bytes, size_t n, std::u16string& units) {
+    const std::string_view text(bytes, n);
     for (size_t i = 0; i < n;) {
-        const unsigned char lead = p[i];
-        int extra;
-        char32_t c, least;
-        if (lead < 0x80) {
-            c = lead, extra = 0, least = 0;
-        } else if ((lead & 0xE0) == 0xC0) {
-            c = lead & 0x1F, extra = 1, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            c = lead & 0x0F, extra = 2, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            c = lead & 0x07, extra = 3, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (n - i - 1 < size_t(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            c = c << 6 | (p[i + k] & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        char32_t c = 0;
+        if (!nextUtf8(text, i, c)) return false;
         appendCharacter(units, c);
-        i += size_t(extra) + 1;
     }
     return true;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | c >> 6));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | c >> 12));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | c >> 18));
-        out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // The characters of the units, pairs of surrogates joined; false at a surrogate without its partner.
@@ -88,7 +52,7 @@ UnicodeText* UnicodeText::create(const char* bytes, int32_t count, TextEncoding 
     std::u16string units;
     switch (encoding) {
         case kTextEncodingUTF8:
-            if (!decodeUtf8(p, n, units)) return nullptr;
+            if (!decodeUtf8(bytes, n, units)) return nullptr;
             break;
         case kTextEncodingASCII:
             for (size_t i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "pluginlib/CCoder.h"
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -69,25 +70,7 @@ int main(int argc, char** argv) {
     CCoder(key).encodeStream(in, enciphered);
     if (in.bad()) return fail("cannot read " + input);
 
-    const std::filesystem::path target(output);
-    std::error_code error;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    std::filesystem::path temporary = target;
-    temporary += ".partial";
-    {
-        const std::string bytes = enciphered.str();
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return fail("cannot write " + output);
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return fail("cannot write " + output);
-    }
+    const std::string bytes = enciphered.str();
+    if (!writeWholeFile(output, bytes.data(), bytes.size())) return fail("cannot write " + output);
     return 0;
 }
