@@ -239,10 +239,24 @@ struct HyxVariableIo {
     int32_t* outputSamplesProcessed;
 };
 
+// Speaker types below interface version 2300: one bit per speaker, and speaker i of an arrangement is typed
+// 1 << i. The bits run in the order of a WAVE file's channels and channel mask (L, R, C, LFE, Ls, Rs; the
+// single surround of 2/1 and 3/1 takes Ls), so an arrangement in that order types each speaker by its name.
+// From version 2300 on a speaker's type is its index i.
+constexpr int32_t hyxSpeakerTypeAt(int32_t i) { return static_cast<int32_t>(1u << (i & 31)); }
+enum : int32_t {
+    kHyxSpeakerL = hyxSpeakerTypeAt(0),
+    kHyxSpeakerR = hyxSpeakerTypeAt(1),
+    kHyxSpeakerC = hyxSpeakerTypeAt(2),
+    kHyxSpeakerLfe = hyxSpeakerTypeAt(3),
+    kHyxSpeakerLs = hyxSpeakerTypeAt(4),
+    kHyxSpeakerRs = hyxSpeakerTypeAt(5),
+};
+
 // One speaker of an arrangement.
 struct HyxSpeakerEntry {
     uint8_t properties[80];  // zero from the codec module; not read by the plug-ins
-    int32_t type;            // 1 << i below interface version 2300, otherwise i
+    int32_t type;            // hyxSpeakerTypeAt(i) below interface version 2300, otherwise i
     uint8_t reserved[28];
 };
 

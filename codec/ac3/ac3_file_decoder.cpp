@@ -1,12 +1,14 @@
 #include "codec/ac3/ac3_file_decoder.h"
 
 #include "codec/base/kstring.h"
+#include "engine/common/mode_tables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 using namespace Korvandel;
+namespace common = ossra::common;
 
 namespace {
 
@@ -19,27 +21,15 @@ constexpr int32_t kPaddingBytes = 2;  // the word a 44.1 kHz frame adds to keep 
 constexpr int64_t kMaxRequestSamples =
     std::numeric_limits<int32_t>::max() - AC3FileDecoder::kRingSpare - AC3FileDecoder::kPcmSamples;
 
-// Interleaved position of each decoder output by acmod, without and with LFE. The decoder delivers left,
-// centre, right, the surround or left and right surround, then the LFE; the interleaved order is left,
-// right, centre, LFE, then the surrounds.
-constexpr int8_t kPositions[8][2][6] = {
-    {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},    // 1+1
-    {{0, -1, -1, -1, -1, -1}, {0, 1, -1, -1, -1, -1}},  // 1/0
-    {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},    // 2/0
-    {{0, 2, 1, -1, -1, -1}, {0, 2, 1, 3, -1, -1}},      // 3/0
-    {{0, 1, 2, -1, -1, -1}, {0, 1, 3, 2, -1, -1}},      // 2/1
-    {{0, 2, 1, 3, -1, -1}, {0, 2, 1, 4, 3, -1}},        // 3/1
-    {{0, 1, 2, 3, -1, -1}, {0, 1, 3, 4, 2, -1}},        // 2/2
-    {{0, 2, 1, 3, 4, -1}, {0, 2, 1, 4, 5, 3}},          // 3/2
-};
-
 void set(IHostAttributeList* list, const char* key, const AttributeValue& value) { list->set(key, &value, 0); }
 
 }  // namespace
 
 int32_t AC3FileDecoder::channelPosition(int32_t acmod, bool lfeon, int32_t output) {
-    if (acmod < 0 || acmod > 7 || output < 0 || output >= 6) return -1;
-    return kPositions[acmod][lfeon ? 1 : 0][output];
+    // The decoder delivers the channels in coded order (the mode's slots, then the LFE); the interleaved
+    // order is the WAVE order of the slots.
+    if (acmod < 0 || acmod > 7 || output < 0 || output >= common::chanary[acmod] + (lfeon ? 1 : 0)) return -1;
+    return common::wave_position(acmod, lfeon ? 1 : 0, common::chantab[acmod][output]);
 }
 
 AC3FileDecoder::AC3FileDecoder(AC3DecoderProcess* process)

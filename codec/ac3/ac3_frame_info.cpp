@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/common/frame_sizes.h"
+#include "engine/common/mode_tables.h"
+
 using Korvandel::String;
+namespace common = ossra::common;
 
 namespace {
 
-// Nominal data rate in kbit/s by frmsizecod / 2.
-const int16_t kBitRates[19] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
-
-// Frame size in 16-bit words at 44.1 kHz by frmsizecod (the odd codes carry the extra word).
-const int16_t kWords44k[38] = {69,  70,  87,  88,  104, 105, 121,  122,  139,  140,  174,  175, 208,
-                               209, 243, 244, 278, 279, 348, 349,  417,  418,  487,  488,  557, 558,
-                               696, 697, 835, 836, 975, 976, 1114, 1115, 1253, 1254, 1393, 1394};
-
-const float kSampleRates[3] = {48000.0f, 44100.0f, 32000.0f};
-
-// Full-bandwidth channels by acmod.
-const int8_t kFullChannels[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-
-constexpr int kMaxFrmsizecod = 37;
 constexpr int kMaxBsid = 8;  // a higher bsid is a stream this reader does not know
 
 // Bit-stream field widths.
@@ -81,15 +71,14 @@ int32_t AC3FrameInfo::parseSyncInfo(const uint8_t* data, int32_t size, uint8_t* 
 
     bitPosition = kSyncBits;
     const int fscod = readBits(f, kFscodBits);
-    if (fscod == 3) return -1;
-    sampleRate = kSampleRates[fscod];
+    if (fscod >= common::kSampleRateCodes) return -1;
+    sampleRate = float(common::sampleratetab[fscod]);
     const int code = readBits(f, kFrmsizecodBits);
     frmsizecod = int8_t(code);
-    if (code > kMaxFrmsizecod) return -1;
-    kbps = kBitRates[code / 2];
+    if (code >= common::kFrameSizeCodes) return -1;
+    kbps = common::bitratetab[code / 2];
 
-    frameSize = fscod == 2 ? kbps * 6 : fscod == 0 ? kbps * 4 : 2 * kWords44k[code];
-    frameSize += offset;
+    frameSize = 2 * common::frame_words(fscod, code) + offset;
     return frameSize;
 }
 
@@ -125,8 +114,8 @@ void AC3FrameInfo::parseBitStreamInfo(const uint8_t* f) {
 
     bsmod = int8_t(readBits(f, kBsmodBits));
     acmod = int8_t(readBits(f, kAcmodBits));
-    if ((acmod & 1) && acmod != 1) cmixlev = int8_t(readBits(f, kMixlevBits));
-    if (acmod & 4) surmixlev = int8_t(readBits(f, kMixlevBits));
+    if (common::has_centre(acmod)) cmixlev = int8_t(readBits(f, kMixlevBits));
+    if (common::has_surround(acmod)) surmixlev = int8_t(readBits(f, kMixlevBits));
     if (acmod == 2) dsurmod = int8_t(readBits(f, kDsurmodBits));
     lfeon = readBits(f, 1);
 
@@ -180,7 +169,7 @@ void AC3FrameInfo::parseTimeStamp(const uint8_t* header) {
     }
 }
 
-int32_t AC3FrameInfo::channelCount() const { return kFullChannels[acmod & 7] + (lfeon ? 1 : 0); }
+int32_t AC3FrameInfo::channelCount() const { return common::chanary[acmod & 7] + (lfeon ? 1 : 0); }
 
 double AC3FrameInfo::originTime() const {
     const double base = hours * 3600.0 + minutes * 60.0 + seconds;
@@ -238,12 +227,12 @@ String& AC3FrameInfo::infoText(String& text) const {
     addf("-%d dB", int(dialnorm));
     add("\nData Rate: ");
     addf("%d kbps", kbps);
-    if ((acmod & 1) && acmod != 1) {
+    if (common::has_centre(acmod)) {
         add("\nCenter Mix:");
         add(" ");
         add(kCenterMix[cmixlev & 3]);
     }
-    if (acmod & 4) {
+    if (common::has_surround(acmod)) {
         add("    Surround Mix:");
         add(" ");
         add(kSurroundMix[surmixlev & 3]);

@@ -25,7 +25,7 @@ SpeakerArrangement newSpeakerArrangement(int32_t channels, bool oldStyle) {
     // record's fixed-size array.
     auto* speakers = reinterpret_cast<HyxSpeakerEntry*>(reinterpret_cast<uint8_t*>(arrangement.get()) +
                                                         offsetof(HyxSpeakerArrangement, speakers));
-    for (int32_t i = 0; i < channels; ++i) speakers[i].type = oldStyle ? int32_t(1u << (i & 31)) : i;
+    for (int32_t i = 0; i < channels; ++i) speakers[i].type = oldStyle ? hyxSpeakerTypeAt(i) : i;
     return arrangement;
 }
 

@@ -23,7 +23,9 @@ struct FreeDeleter {
 using SpeakerArrangement = std::unique_ptr<HyxSpeakerArrangement, FreeDeleter>;
 
 // n channels, all zero but the type (-1 none, 0 one, 1 two, -2 more), the channel count and each speaker's
-// type: 1 << i for a plug-in of interface version below 2300 (oldStyle), else i. Null when memory runs out.
+// type: hyxSpeakerTypeAt(i) for a plug-in of interface version below 2300 (oldStyle), else i. The module's
+// channels run in WAVE order (L, R, C, LFE, Ls, Rs), so old-style types name each speaker. Null when memory
+// runs out.
 SpeakerArrangement newSpeakerArrangement(int32_t channels, bool oldStyle);
 
 class HyxEffect {

@@ -18,5 +18,11 @@ const uint16_t bitratetab[kFrameSizeCodes / 2] = {32,  40,  48,  56,  64,  80,  
                                                   192, 224, 256, 320, 384, 448, 512, 576, 640};
 
 const int32_t sampleratetab[kSampleRateCodes] = {48000, 44100, 32000};
+// clang-format on
+
+int frame_words(int fscod, int frmsizecod) {
+    if (fscod < 0 || fscod >= kSampleRateCodes || frmsizecod < 0 || frmsizecod >= kFrameSizeCodes) return 0;
+    return frmsizetab[frmsizecod][fscod];
+}
 
 }  // namespace ossra::common

@@ -12,6 +12,10 @@ inline constexpr int kSampleRateCodes = 3;     // fscod 0 = 48 kHz, 1 = 44.1 kHz
 // 16-bit words per sync frame, [frmsizecod][fscod].
 extern const uint16_t frmsizetab[kFrameSizeCodes][kSampleRateCodes];
 
+// The frame length in 16-bit words of fscod and frmsizecod; 0 for a reserved code of either. Every reader of
+// a frame length asks this.
+int frame_words(int fscod, int frmsizecod);
+
 // Nominal data rate in kbit/s of a frame-size code (frmsizecod / 2 indexes it).
 extern const uint16_t bitratetab[kFrameSizeCodes / 2];
 

@@ -20,5 +20,16 @@ const uint16_t chanetab[16] = {
     0xA000, 0x4000, 0xA000, 0xE000, 0xB000, 0xF000, 0xB800, 0xF800,  // without LFE
     0xA400, 0x4400, 0xA400, 0xE400, 0xB400, 0xF400, 0xBC00, 0xFC00,  // with LFE (slot 5)
 };
+// clang-format on
+
+int wave_position(int acmod, int lfeon, int slot) {
+    if (slot < 0 || slot >= kSlots || !codes_slot(acmod, lfeon, slot)) return -1;
+    int position = 0;
+    for (int s : wave_order) {
+        if (s == slot) break;
+        if (codes_slot(acmod, lfeon, s)) ++position;
+    }
+    return position;
+}
 
 }  // namespace ossra::common

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/common/mode_tables.h"
+
 namespace ossra::enc {
 
 struct EncoderState;
@@ -38,9 +40,15 @@ enum : int16_t {
     kStatusInternal = 8,     // the frame writer's own counts disagree; nothing was written
 };
 
-// Channel slots, the same in both engines: coded order per mode comes from chantab.
-enum : int { kSlotLeft = 0, kSlotCentre = 1, kSlotRight = 2, kSlotLeftSur = 3, kSlotRightSur = 4, kSlotLfe = 5 };
-inline constexpr int kSlots = 6;
+// Channel slots, the same in both engines (engine/common/mode_tables.h, with the coded order of each mode
+// and the slots' WAVE order).
+using common::kSlotCentre;
+using common::kSlotLeft;
+using common::kSlotLeftSur;
+using common::kSlotLfe;
+using common::kSlotRight;
+using common::kSlotRightSur;
+using common::kSlots;
 
 // Dynamic-range compression profile: smoothing coefficients and a static level-to-gain curve. Levels are log
 // values (larger = quieter), gains log2 of the linear gain divided by 8.

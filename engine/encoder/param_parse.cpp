@@ -12,8 +12,6 @@ namespace ossra::enc {
 
 namespace {
 
-constexpr int kReservedFrameWords = 2000;  // frame size the table gives reserved codes; never written
-
 int bits(unsigned word, int first, int count) { return static_cast<int>(word >> first & ((1u << count) - 1)); }
 
 // Any array of the state to zero (all-zero bits are 0.0 as well).
@@ -240,8 +238,7 @@ void parse(EncoderState& st) {
 }  // namespace
 
 void set_frame_size(EncoderState& st) {
-    const bool valid = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
-    st.noutwords = static_cast<int16_t>(valid ? common::frmsizetab[st.frmsizecod][st.fscod] : kReservedFrameWords);
+    st.noutwords = static_cast<int16_t>(common::frame_words(st.fscod, st.frmsizecod));
     st.n5_8wds = static_cast<int16_t>((st.noutwords >> 1) + (st.noutwords >> 3));
     st.npkbits = static_cast<int16_t>(16 * st.noutwords);
     st.n5_8bits = static_cast<int16_t>(16 * st.n5_8wds);

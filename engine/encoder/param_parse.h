@@ -8,8 +8,8 @@ namespace ossra::enc {
 // Initialises the histories when ac3raminit is 0, then parses st.ac3_in_ptr; a refusal sets out_stat.
 void ac3_init(EncoderState& st);
 
-// Frame-size counts for (fscod, frmsizecod): noutwords (2000 for reserved codes), the five-eighths split and
-// the bit counts.
+// Frame-size counts for (fscod, frmsizecod): noutwords (0 for a reserved code, whose frame is refused), the
+// five-eighths split and the bit counts.
 void set_frame_size(EncoderState& st);
 
 }  // namespace ossra::enc

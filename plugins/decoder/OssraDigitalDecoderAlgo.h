@@ -19,14 +19,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/common/mode_tables.h"
 #include "pluginlib/CAlgoBasis.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
 namespace ossra_decoder {
 
 inline constexpr int32_t kFrameSamples = 1536;
-inline constexpr int32_t kMaxFrameBytes = 3840;  // the largest A/52 frame: 640 kbit/s at 32 kHz
-inline constexpr int32_t kSlots = 6;             // engine channel slots: L, C, R, Ls (or S), Rs, LFE
+inline constexpr int32_t kMaxFrameBytes = 3840;           // the largest A/52 frame: 640 kbit/s at 32 kHz
+inline constexpr int32_t kSlots = ossra::common::kSlots;  // engine channel slots (engine/common/mode_tables.h)
 
 class OssraDigitalDecoderAlgo : public CAlgoBasis {
 public:

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "engine/common/frame_sizes.h"
+#include "engine/common/mode_tables.h"
 #include "engine/encoder/mode_tables.h"
 #include "engine/encoder/surround_phase.h"
+#include "hyx/AEffect.h"
 #include "hyx/HostValue.h"
 
 namespace ossra_encoder {
@@ -51,8 +53,19 @@ constexpr int32_t kReadOrder[kParameterCount] = {kAudioCodingMode,
                                                  kRfOvermodulationProtection,
                                                  kTimeStamp};
 
-// Speaker type each slot wants: L, C, R, Ls, Rs, LFE.
-constexpr int32_t kSlotSpeakerType[kMaxChannels] = {1, 4, 2, 16, 32, 8};
+// The speaker type each slot takes its input from, by slot.
+constexpr int32_t kSlotSpeakerType[kSlots] = {kHyxSpeakerL,  kHyxSpeakerC,  kHyxSpeakerR,
+                                              kHyxSpeakerLs, kHyxSpeakerRs, kHyxSpeakerLfe};
+// The speaker types run in the slots' WAVE order.
+constexpr bool typesInWaveOrder() {
+    for (int i = 0; i < kSlots; ++i) {
+        if (kSlotSpeakerType[ossra::common::wave_order[i]] != hyxSpeakerTypeAt(i)) return false;
+    }
+    return true;
+}
+static_assert(typesInWaveOrder());
+// Types from here on name none of the six speakers: such an input counts as untyped.
+constexpr uint32_t kUnnamedSpeakerTypes = static_cast<uint32_t>(hyxSpeakerTypeAt(kSlots));
 
 int32_t fscodOf(int32_t sampleRate) {
     switch (sampleRate) {
@@ -135,7 +148,9 @@ void OssraDigitalHyxAlgo::SetChannelDescribtion(const int32_t types[kSpeakerType
     int32_t cursor = 0;
     for (int32_t s = 0; s < kMaxChannels; ++s) {
         if (m_nSlotInput[s] >= 0) continue;
-        while (cursor < kSpeakerTypes && types[cursor] != 0 && static_cast<uint32_t>(types[cursor]) < 64) ++cursor;
+        while (cursor < kSpeakerTypes && types[cursor] != 0 &&
+               static_cast<uint32_t>(types[cursor]) < kUnnamedSpeakerTypes)
+            ++cursor;
         if (cursor == kSpeakerTypes) break;
         m_nSlotInput[s] = cursor++;
     }
@@ -152,7 +167,7 @@ int32_t OssraDigitalHyxAlgo::rateIndexForEngine() const {
 
 int32_t OssraDigitalHyxAlgo::frameBytesAtMost() const {
     const int32_t frmsizecod = 2 * rateIndexForEngine() + (m_nFscod == 1 ? 1 : 0);  // 44.1 kHz: padded
-    return 2 * ossra::common::frmsizetab[frmsizecod][m_nFscod] + kTimeStampHeaderBytes * m_bTimeStampHeader;
+    return 2 * ossra::common::frame_words(m_nFscod, frmsizecod) + kTimeStampHeaderBytes * m_bTimeStampHeader;
 }
 
 int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs, int32_t count, int32_t capacity) {

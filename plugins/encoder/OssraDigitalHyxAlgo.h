@@ -42,8 +42,8 @@ public:
     int32_t onStopProcessing() override { return 0; }
     void processCollector(float**, float**, int32_t) override {}
 
-    // Input i feeds the slot whose speaker type it has (L 1, C 4, R 2, Ls 16, Rs 32, LFE 8); the slots left
-    // take the untyped inputs (type 0 or 64 and above) in the order L, C, R, Ls, Rs, LFE.
+    // Input i feeds the slot whose speaker type (hyx/AEffect.h: L 1, C 4, R 2, Ls 16, Rs 32, LFE 8) it has; the
+    // slots left take the untyped inputs (type 0 or 64 and above) in the order L, C, R, Ls, Rs, LFE.
     void SetChannelDescribtion(const int32_t types[kSpeakerTypes]);
 
     // inputs: one pointer per collected channel (a null pointer, or a null array, is silence); count 0 flushes.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/common/frame_sizes.h"
+#include "engine/common/mode_tables.h"
 #include "engine/encoder/encoder_engine.h"
 
 using namespace ossra;
@@ -78,15 +79,12 @@ Options parse_args(int argc, char** argv) {
     return o;
 }
 
-constexpr int kNfchans[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-
-// Slots of the file's channels in WAVE order for a mode, the LFE after the fronts.
+// Slots of the file's channels: the mode's slots in WAVE order.
 std::vector<int> wave_slots(int acmod, int lfe) {
-    static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
-    static const std::vector<int> surrounds[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
-    std::vector<int> slots = fronts[acmod];
-    if (lfe) slots.push_back(enc::kSlotLfe);
-    slots.insert(slots.end(), surrounds[acmod].begin(), surrounds[acmod].end());
+    std::vector<int> slots;
+    for (int s : common::wave_order) {
+        if (common::codes_slot(acmod, lfe, s)) slots.push_back(s);
+    }
     return slots;
 }
 
@@ -97,13 +95,13 @@ void choose_mode(Options& o, int channels) {
         o.acmod = default_acmod[channels];
         if (o.lfe < 0) o.lfe = channels == 6;
     }
-    if (o.lfe < 0) o.lfe = channels - kNfchans[o.acmod] == 1;
-    if (kNfchans[o.acmod] + o.lfe != channels)
+    if (o.lfe < 0) o.lfe = channels - common::chanary[o.acmod] == 1;
+    if (common::chanary[o.acmod] + o.lfe != channels)
         fail("mode " + std::to_string(o.acmod) + (o.lfe ? " with LFE" : "") + " codes " +
-             std::to_string(kNfchans[o.acmod] + o.lfe) + " channels; the input has " + std::to_string(channels));
+             std::to_string(common::chanary[o.acmod] + o.lfe) + " channels; the input has " + std::to_string(channels));
     if (o.kbps == 0) {
         static const int default_kbps[6] = {0, 96, 192, 256, 384, 448};
-        o.kbps = default_kbps[kNfchans[o.acmod]];
+        o.kbps = default_kbps[common::chanary[o.acmod]];
     }
 }
 

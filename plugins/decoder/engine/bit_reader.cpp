@@ -35,8 +35,9 @@ void bitstart(DecState& st, const uint16_t* frame, int bitptr, int wordsize_code
 
 void bitlimit(DecState& st, bool whole_frame) {
     if (st.pkwrdsz == 0) return;
-    const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
-    const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : kMinFrameWords;
+    // A reserved code has no length: the reader stays within the smallest frame.
+    const int sized = common::frame_words(st.fscod, st.frmsizecod);
+    const int words = sized > 0 ? sized : kMinFrameWords;
     copy_words(st, kHeaderWords, whole_frame ? words : std::min(words, kMinFrameWords));
 }
 

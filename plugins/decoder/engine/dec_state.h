@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
 namespace ossra::dec {
 
-inline constexpr int kMaxFbw = 5;  // full-bandwidth channels
-inline constexpr int kSlots = 6;   // output and input slots, LFE in slot 5
-inline constexpr int kLfeSlot = 5;
+inline constexpr int kMaxFbw = 5;              // full-bandwidth channels
+inline constexpr int kSlots = common::kSlots;  // output and input slots (engine/common/mode_tables.h)
+inline constexpr int kLfeSlot = common::kSlotLfe;
 inline constexpr int kCoefs = 256;  // coefficients (and samples) per block and channel
 inline constexpr int kCplSubbands = 18;
 inline constexpr int kMaxSegments = 8;  // delta bit-allocation segments

@@ -16,8 +16,7 @@ int16_t ac3_info(DecState& st, const DEC_INFO_LIST& list) {
     st.timecod1 = st.timecod2 = 0;
     unp_bsi(st, false);
 
-    const bool sized = st.fscod < common::kSampleRateCodes && st.frmsizecod < common::kFrameSizeCodes;
-    const int words = sized ? common::frmsizetab[st.frmsizecod][st.fscod] : 0;
+    const int words = common::frame_words(st.fscod, st.frmsizecod);
     uint16_t* out = st.ac3i_out;
     out[0] = kInfoEntries;
     out[1] =

@@ -139,6 +139,31 @@ protected:
     TestModule module;
 };
 
+TEST(ChannelMap, DecoderOutputsTakeTheirInterleavedPositions) {
+    // Decoder output j (coded order, the LFE last) to its interleaved position (L, R, C, LFE, surrounds), by
+    // acmod, without and with the LFE; -1 past the stream's channels.
+    const int8_t expected[8][2][6] = {
+        {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},    // 1+1
+        {{0, -1, -1, -1, -1, -1}, {0, 1, -1, -1, -1, -1}},  // 1/0
+        {{0, 1, -1, -1, -1, -1}, {0, 1, 2, -1, -1, -1}},    // 2/0
+        {{0, 2, 1, -1, -1, -1}, {0, 2, 1, 3, -1, -1}},      // 3/0
+        {{0, 1, 2, -1, -1, -1}, {0, 1, 3, 2, -1, -1}},      // 2/1
+        {{0, 2, 1, 3, -1, -1}, {0, 2, 1, 4, 3, -1}},        // 3/1
+        {{0, 1, 2, 3, -1, -1}, {0, 1, 3, 4, 2, -1}},        // 2/2
+        {{0, 2, 1, 3, 4, -1}, {0, 2, 1, 4, 5, 3}},          // 3/2
+    };
+    for (int acmod = 0; acmod < 8; ++acmod) {
+        for (int lfe = 0; lfe < 2; ++lfe) {
+            for (int j = 0; j < 6; ++j) {
+                EXPECT_EQ(AC3FileDecoder::channelPosition(acmod, lfe, j), expected[acmod][lfe][j])
+                    << "acmod " << acmod << " lfe " << lfe << " output " << j;
+            }
+        }
+    }
+    EXPECT_EQ(AC3FileDecoder::channelPosition(8, false, 0), -1);
+    EXPECT_EQ(AC3FileDecoder::channelPosition(7, true, 6), -1);
+}
+
 TEST_F(Decoding, PublishesTheStreamsAttributes) {
     ASSERT_EQ(surround.size() % kSurroundFrameBytes, 0u);
     const int64_t frames = int64_t(surround.size() / kSurroundFrameBytes);

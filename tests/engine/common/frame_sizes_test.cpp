@@ -19,3 +19,10 @@ TEST(FrameSizes, MatchTheStandardsTable) {
     EXPECT_EQ(frmsizetab[37][1], 1394);
     EXPECT_EQ(frmsizetab[37][2], 1920);
 }
+
+TEST(FrameSizes, ReservedCodesHaveNoLength) {
+    EXPECT_EQ(frame_words(0, 28), 768);
+    EXPECT_EQ(frame_words(1, 37), 1394);
+    for (int code : {38, 63, -1}) EXPECT_EQ(frame_words(0, code), 0) << code;
+    for (int fscod : {3, -1}) EXPECT_EQ(frame_words(fscod, 0), 0) << fscod;
+}

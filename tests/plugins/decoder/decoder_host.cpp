@@ -28,7 +28,7 @@ std::vector<uint8_t> arrangement(int32_t channels) {
     auto* a = reinterpret_cast<HyxSpeakerArrangement*>(block.data());
     a->type = channels == 0 ? -1 : channels == 1 ? 0 : channels == 2 ? 1 : -2;
     a->channelCount = channels;
-    for (int32_t i = 0; i < channels; ++i) a->speakers[i].type = 1 << i;
+    for (int32_t i = 0; i < channels; ++i) a->speakers[i].type = hyxSpeakerTypeAt(i);
     return block;
 }
 

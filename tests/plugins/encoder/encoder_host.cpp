@@ -65,7 +65,7 @@ void EncoderHost::prepare(double sampleRate, int32_t channels, bool typed) {
     dispatch(kHyxSetBlockSize, 0, 1536);
     std::vector<int32_t> types(channels, 0);
     if (typed) {
-        for (int32_t i = 0; i < channels; ++i) types[i] = 1 << i;
+        for (int32_t i = 0; i < channels; ++i) types[i] = hyxSpeakerTypeAt(i);
     }
     auto input = arrangement(types);
     auto output = arrangement({0});

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool bytewise = control & 0x80;  // 8 data bits in the upper byte of each buffer word
 
     for (int f = 0; f < 4 && size >= 6; ++f) {
-        const int fscod = data[4] >> 6, frmsizecod = data[4] & 0x3F;
-        const size_t words = fscod < 3 && frmsizecod < 38 ? ossra::common::frmsizetab[frmsizecod][fscod] : 64;
+        // A reserved code gets the smallest frame's length.
+        const int sized = ossra::common::frame_words(data[4] >> 6, data[4] & 0x3F);
+        const size_t words = sized > 0 ? size_t(sized) : 64;
         std::vector<uint16_t> frame(bytewise ? 2 * words : words, 0);
         const size_t take = std::min(size, 2 * words);
         for (size_t i = 0; i < take; ++i) {

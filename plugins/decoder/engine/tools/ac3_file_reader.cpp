@@ -1,6 +1,7 @@
 #include "plugins/decoder/engine/tools/ac3_file_reader.h"
 
 #include "engine/common/frame_sizes.h"
+#include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
 namespace ossra::dec::tools {
@@ -19,19 +20,16 @@ int frame_bytes(const uint8_t* p, size_t left, bool& swapped) {
     else
         return 0;
     const int code = swapped ? p[5] : p[4];
-    const int fscod = code >> 6, frmsizecod = code & 0x3F;
-    if (fscod >= common::kSampleRateCodes || frmsizecod >= common::kFrameSizeCodes) return 0;
-    return 2 * common::frmsizetab[frmsizecod][fscod];
+    return 2 * common::frame_words(code >> 6, code & 0x3F);
 }
 
 }  // namespace
 
 std::vector<int> wave_slots(int acmod, int lfeon) {
-    static const std::vector<int> fronts[8] = {{0, 2}, {1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}, {0, 2}, {0, 2, 1}};
-    static const std::vector<int> rears[8] = {{}, {}, {}, {}, {3}, {3}, {3, 4}, {3, 4}};
-    std::vector<int> order = fronts[acmod & 7];
-    if (lfeon) order.push_back(5);
-    order.insert(order.end(), rears[acmod & 7].begin(), rears[acmod & 7].end());
+    std::vector<int> order;
+    for (int s : common::wave_order) {
+        if (common::codes_slot(acmod, lfeon, s)) order.push_back(s);
+    }
     return order;
 }
 

@@ -47,7 +47,8 @@ std::vector<std::vector<uint16_t>> load_frames(const std::string& file) {
     size_t pos = 0;
     while (pos + 6 <= bytes.size()) {
         const int code = bytes[pos + 4];
-        const int words = common::frmsizetab[code & 0x3F][code >> 6];
+        const int words = common::frame_words(code >> 6, code & 0x3F);
+        if (words == 0) break;
         std::vector<uint16_t> f(words);
         for (int i = 0; i < words; ++i) f[i] = static_cast<uint16_t>(bytes[pos + 2 * i] << 8 | bytes[pos + 2 * i + 1]);
         frames.push_back(f);

@@ -27,7 +27,8 @@ Info frame_info(DecState& st, const std::vector<uint16_t>& frame) {
 std::vector<uint16_t> bsi_frame(const Bsi& b) {
     BitWriter w;
     put_bsi(w, b);
-    return w.finish(b.fscod < 3 && b.frmsizecod < 38 ? common::frmsizetab[b.frmsizecod][b.fscod] : 64);
+    const int words = common::frame_words(b.fscod, b.frmsizecod);
+    return w.finish(words > 0 ? words : 64);
 }
 
 TEST(EntryPoint, AnswersResetAndRefusesUnknownFunctions) {
