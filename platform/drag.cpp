@@ -24,7 +24,8 @@ uint64_t lastSerial = 0;
 
 Drag Drag::files(const std::vector<std::string>& paths, Point where) {
     Drag drag(where);
-    for (const std::string& path : paths) drag.addFlavor(drag.addItem(), kFlavorFilePath, path.c_str(), path.size() + 1);
+    for (const std::string& path : paths)
+        drag.addFlavor(drag.addItem(), kFlavorFilePath, path.c_str(), path.size() + 1);
     return drag;
 }
 

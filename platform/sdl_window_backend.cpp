@@ -156,8 +156,8 @@ void SdlWindowBackend::copyToScreen(Window& window, const Rect& area) {
     if (r.isEmpty()) return;
     SDL_Surface* target = SDL_GetWindowSurface(screen->window);
     if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(port.pixels(), port.width(), port.height(), 32,
-                                                             port.width() * Port::kBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        port.pixels(), port.width(), port.height(), 32, port.width() * Port::kBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_Rect from{r.left, r.top, r.width(), r.height()};

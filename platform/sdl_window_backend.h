@@ -70,8 +70,8 @@ private:
     bool m_quit = false;
     std::string m_error;
     std::map<int32_t, std::unique_ptr<Screen>> m_screens;  // by window id
-    int32_t m_button = 0;                                   // the button held, as input.h numbers them
-    Point m_where;                                          // the mouse on the virtual screen
+    int32_t m_button = 0;                                  // the button held, as input.h numbers them
+    Point m_where;                                         // the mouse on the virtual screen
     // A drop being collected between its begin and its end.
     std::unique_ptr<Drag> m_drop;
     uint32_t m_dropScreen = 0;
