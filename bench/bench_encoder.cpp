@@ -40,10 +40,10 @@ void encode_frames(benchmark::State& state) {
     list.pcmbufptr = slots;
     list.pcmbufoff = strides;
     list.pcmbufmod = modifiers;
-    list.codingword = static_cast<uint16_t>(acmod | lfeon << 3 | 1 << 9);  // 48 kHz, profile 1
+    list.codingword = CodingWord{.acmod = acmod, .lfeon = lfeon, .comp_type = 1}.pack();  // 48 kHz, profile 1
     list.pkbufptr = out.data();
-    list.frmsizeword = static_cast<uint16_t>(2 * rate_index << 8);
-    list.filterword = 0x0E00;  // input filters on
+    list.frmsizeword = FrameSizeWord{.frmsizecod = 2 * rate_index}.pack();
+    list.filterword = FilterWord{.hpfon = 1, .lfelpfon = 1, .bwlpfon = 1}.pack();  // input filters on
     list.bsiwords = bsi;
     for (auto _ : state) {
         const OSSRA_SIP r = ossra_sub(*engine, {kFnEncode, 0, &list, 0});

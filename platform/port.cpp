@@ -20,6 +20,7 @@ void Port::resize(int32_t width, int32_t height) {
     m_height = std::max(height, 0);
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * kBytesPerPixel, 0xFF);
     m_invalid = bounds().isEmpty() ? Rect{} : bounds();
+    m_dirty = m_invalid;
 }
 
 uint32_t Port::pixel(int32_t h, int32_t v) const {
@@ -29,6 +30,8 @@ uint32_t Port::pixel(int32_t h, int32_t v) const {
 }
 
 void Port::invalidate(const Rect& area) { m_invalid = m_invalid.united(area.intersected(bounds())); }
+
+void Port::addDirty(const Rect& area) { m_dirty = m_dirty.united(area.intersected(bounds())); }
 
 Port* currentPort() { return current; }
 

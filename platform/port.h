@@ -26,12 +26,19 @@ struct RGBColor {
 constexpr RGBColor kBlackColor{0, 0, 0};
 constexpr RGBColor kWhiteColor{0xFFFF, 0xFFFF, 0xFFFF};
 
-// Transfer modes of the pen and of text.
+// Transfer modes of the pen and of text. For the pen, the pattern modes paint the pattern's set bits in the
+// foreground colour; pattern copy paints its clear bits in the background colour, pattern or leaves them (the
+// source modes act as the pattern modes). For text, source copy fills each character's cell with the background
+// colour first, source or draws the ink alone.
 enum : int16_t {
     kModeSourceCopy = 0,
     kModeSourceOr = 1,
     kModePatternCopy = 8,
+    kModePatternOr = 9,
 };
+
+// Clipping that lets everything through (the surface still clips).
+constexpr Rect kWideOpenClip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 
 // The pen: where the next line starts, its size, its transfer mode and its 8x8 one-bit pattern.
 struct PenState {
@@ -49,9 +56,10 @@ struct DrawingState {
     RGBColor backColor = kWhiteColor;
     PenState pen;
     int16_t textMode = kModeSourceOr;
-    int16_t textFont = 0;  // the system font
-    int16_t textFace = 0;  // plain
-    int16_t textSize = 0;  // the font's standard size
+    int16_t textFont = 0;       // the system font
+    int16_t textFace = 0;       // plain
+    int16_t textSize = 0;       // the font's standard size
+    Rect clip = kWideOpenClip;  // no drawing call writes outside it (port coordinates)
 
     bool operator==(const DrawingState&) const = default;
 };
@@ -86,12 +94,19 @@ public:
     void validate() { m_invalid = {}; }
     const Rect& invalidArea() const { return m_invalid; }
 
+    // The area whose pixels changed since the port was last flushed to a screen (one rectangle holding every
+    // changed one, clipped to the surface). Drawing calls add to it; whoever shows the port takes it.
+    void addDirty(const Rect& area);
+    const Rect& dirtyArea() const { return m_dirty; }
+    void clearDirty() { m_dirty = {}; }
+
 private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::vector<uint8_t> m_pixels;
     DrawingState m_state;
     Rect m_invalid;
+    Rect m_dirty;
 };
 
 // The current port of the process (null when none). Main thread.

@@ -20,8 +20,9 @@ void dmph_init(EncoderState& st) {
 OSSRA_SIP deemph(EncoderState& st, OSSRA_SIP sip) {
     const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
     dmph_init(st);
-    const int acmod = list.modeword & 7;
-    const int fscod = (list.modeword >> 12) & 3;
+    const AuxModeWord mode = AuxModeWord::unpack(list.modeword);
+    const int acmod = mode.acmod;
+    const int fscod = mode.fscod;
     const int count = static_cast<uint16_t>(list.length * 8);  // the sample count is a 16-bit value
     // Sample-rate code 3 names no rate: nothing to filter with.
     if (fscod < 3) {

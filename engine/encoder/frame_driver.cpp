@@ -118,7 +118,7 @@ void fill_out_list(EncoderState& st) {
     out.zero = 0;
     out.caller_b = in ? in->caller_b : 0;
     out.caller_c = in ? in->caller_c : 0;
-    out.bwword = static_cast<uint16_t>(((st.audbwcod - 3) & 0xF) | (st.cplminfcod & 0xF) << 4 | (st.cplenabl & 1) << 8);
+    out.bwword = BandwidthWord{st.audbwcod - 3, st.cplminfcod, st.cplenabl}.pack();
     out.frame_maxpcm = st.frame_maxpcm;
     out.mindynms = byte_pair(st.mindynms >> 7, st.mindynms2 >> 7);
     out.mindynrng = byte_pair((st.mindynrng >> 8) + 128, dual ? (st.mindynrng2 >> 8) + 128 : 0);

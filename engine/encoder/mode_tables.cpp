@@ -1,5 +1,7 @@
 #include "engine/encoder/mode_tables.h"
 
+#include "engine/encoder/encoder_engine.h"
+
 // clang-format off: the tables keep their rows as laid out by hand
 namespace ossra::enc {
 
@@ -11,9 +13,9 @@ const int16_t lxrx2surmix_tab[8] = {0, 0, 0, 0, 0, 1, 1, 2};
 namespace {
 
 constexpr int kRates = 19;
-constexpr int16_t N = -1;                                     // combination not allowed
-constexpr int16_t bw(int code) { return int16_t(code - 3); }  // no coupling
-constexpr int16_t cpl(int code, int cplminfcod) { return int16_t(0x100 | cplminfcod << 4 | (code - 3)); }
+constexpr int16_t N = -1;                                                           // combination not allowed
+constexpr int16_t bw(int code) { return int16_t(BandwidthWord{code - 3}.pack()); }  // no coupling
+constexpr int16_t cpl(int code, int cplminfcod) { return int16_t(BandwidthWord{code - 3, cplminfcod, 1}.pack()); }
 
 // Rows 32 .. 640 kbit/s; columns 1+1, then 1 to 5 full-bandwidth channels.
 constexpr int16_t bw48[kRates][6] = {

@@ -172,28 +172,29 @@ void parse(EncoderState& st) {
         st.pcmbufmod[s] = list.pcmbufmod[s];
     }
 
-    const unsigned cw = list.codingword;
-    st.adv_drc_flag = bits(cw, 14, 1);
-    st.fscod = bits(cw, 12, 2);
-    st.comp_type = bits(cw, 9, 3);
-    if (bits(cw, 4, 2)) st.out_stat = kStatusReservedBit;
-    st.lfeon = bits(cw, 3, 1);
-    st.acmod = bits(cw, 0, 3);
+    const CodingWord cw = CodingWord::unpack(list.codingword);
+    st.adv_drc_flag = cw.adv_drc_flag;
+    st.fscod = cw.fscod;
+    st.comp_type = cw.comp_type;
+    if (cw.reserved) st.out_stat = kStatusReservedBit;
+    st.lfeon = cw.lfeon;
+    st.acmod = cw.acmod;
     if (st.fscod >= 3) st.out_stat = kStatusSampleRate;
 
     st.pkbufptr = list.pkbufptr;
-    st.frmsizecod = bits(list.frmsizeword, 8, 6);
-    if (bits(list.frmsizeword, 0, 8)) st.out_stat = kStatusReservedBit;
+    const FrameSizeWord frmsize = FrameSizeWord::unpack(list.frmsizeword);
+    st.frmsizecod = frmsize.frmsizecod;
+    if (frmsize.reserved) st.out_stat = kStatusReservedBit;
 
-    const unsigned fw = list.filterword;
-    st.altbsienable = bits(fw, 15, 1);
-    st.rfpremphon = bits(fw, 14, 1);
-    st.bwlpfon = bits(fw, 11, 1);
-    st.lfelpfon = bits(fw, 10, 1);
-    st.hpfon = bits(fw, 9, 1);
-    st.cplenabl = bits(fw, 8, 1);
-    st.cplminfcod = bits(fw, 4, 4);
-    st.audbwcod = static_cast<int16_t>(bits(fw, 0, 4) + 3);
+    const FilterWord fw = FilterWord::unpack(list.filterword);
+    st.altbsienable = fw.altbsienable;
+    st.rfpremphon = fw.rfpremphon;
+    st.bwlpfon = fw.bwlpfon;
+    st.lfelpfon = fw.lfelpfon;
+    st.hpfon = fw.hpfon;
+    st.cplenabl = fw.bandwidth.cplenabl;
+    st.cplminfcod = fw.bandwidth.cplminfcod;
+    st.audbwcod = static_cast<int16_t>(fw.bandwidth.bandwidth + 3);
 
     parse_bsi(st, list.bsiwords);
 
@@ -210,9 +211,10 @@ void parse(EncoderState& st) {
     if (bw < 0) {
         refuse(st, kStatusBandwidth);
     } else {
-        st.cplenabl = bits(bw, 8, 1);
-        st.cplminfcod = bits(bw, 4, 4);
-        st.audbwcod = static_cast<int16_t>(bits(bw, 0, 4) + 3);
+        const BandwidthWord table = BandwidthWord::unpack(static_cast<uint16_t>(bw));
+        st.cplenabl = table.cplenabl;
+        st.cplminfcod = table.cplminfcod;
+        st.audbwcod = static_cast<int16_t>(table.bandwidth + 3);
     }
 
     if (st.frmsizecod >= common::kFrameSizeCodes) refuse(st, kStatusFrameSize);

@@ -76,10 +76,11 @@ void suratten(const double* src, int src_stride, double* dst, int dst_stride, in
 OSSRA_SIP phase90(EncoderState& st, OSSRA_SIP sip) {
     const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
     ph90_init(st);
-    const int acmod = list.modeword & 7;
-    const int lfeon = (list.modeword >> 3) & 1;
-    const bool shift = list.modeword & 0x10;
-    const bool atten = list.modeword & 0x20;
+    const AuxModeWord mode = AuxModeWord::unpack(list.modeword);
+    const int acmod = mode.acmod;
+    const int lfeon = mode.lfeon;
+    const bool shift = mode.phase90;
+    const bool atten = mode.suratten;
     const int passes = list.length;
     for (int s = 0; s < kSlots; ++s) {
         if (!(chanetab[acmod + 8 * lfeon] & (0x8000 >> s))) continue;

@@ -25,6 +25,7 @@ constexpr double kDenormalGuard = 1e-30;
 constexpr int32_t kDeemphGroups = kFrameSamples / 8;
 constexpr int32_t kPhasePasses = kFrameSamples / kPh90PassSamples;
 constexpr int32_t kPhaseOutModInit = 7;
+constexpr int32_t kFilterWordSpare = 3;  // both bits set, as the encoder always sent them; the engine ignores them
 constexpr int64_t kPadCounterWrap = 1000000000;
 constexpr int32_t kMaxRateIndex = 18;
 
@@ -250,7 +251,7 @@ void OssraDigitalHyxAlgo::fillSlots() {
     }
 }
 
-void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list, int32_t modeword, int32_t length) {
+void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list, uint16_t modeword, int32_t length) {
     std::copy(m_slotSamples.begin(), m_slotSamples.end(), m_auxSamples.begin());
     list.count = 10;
     list.srcbufptr = m_ppAuxSource;
@@ -260,7 +261,7 @@ void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list,
     list.dstbufptr = m_ppSlot;
     list.dstbufoff = m_nStride;
     list.dstbufmod = m_nModifier;
-    list.modeword = static_cast<uint16_t>(modeword);
+    list.modeword = modeword;
     list.length = static_cast<uint16_t>(length);
     m_sipOut = ossra_sub(*m_engine, {function, 0, &list, 0});
 }
@@ -268,12 +269,15 @@ void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list,
 int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
     fillSlots();
     if (setting(kDeemphasis) != 0) {
-        runAuxFunction(kFnDeemph, m_deemphList, m_nAcmod | m_nLfeOn << 3 | m_nFscod << 12, kDeemphGroups);
+        runAuxFunction(kFnDeemph, m_deemphList,
+                       AuxModeWord{.acmod = m_nAcmod, .lfeon = m_nLfeOn, .fscod = m_nFscod}.pack(), kDeemphGroups);
     }
     if (m_nAcmod > 3) {
-        runAuxFunction(kFnPhase90, m_phaseList,
-                       m_nAcmod | m_nLfeOn << 3 | setting(kPhaseShift90) << 4 | setting(kSurroundAttenuation3dB) << 5,
-                       kPhasePasses);
+        const AuxModeWord mode{.acmod = m_nAcmod,
+                               .lfeon = m_nLfeOn,
+                               .phase90 = setting(kPhaseShift90),
+                               .suratten = setting(kSurroundAttenuation3dB)};
+        runAuxFunction(kFnPhase90, m_phaseList, mode.pack(), kPhasePasses);
     }
 
     const int32_t rateIndex = rateIndexForEngine();
@@ -293,13 +297,21 @@ int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
     m_encList.pcmbufptr = m_ppSlot;
     m_encList.pcmbufoff = m_nStride;
     m_encList.pcmbufmod = m_nModifier;
-    m_encList.codingword = static_cast<uint16_t>(m_nAcmod | m_nLfeOn << 3 | kPhaseOutModInit << 6 |
-                                                 setting(kCompressionPreset) << 9 | m_nFscod << 12);
+    m_encList.codingword = CodingWord{.acmod = m_nAcmod,
+                                      .lfeon = m_nLfeOn,
+                                      .phsoutmodinit = kPhaseOutModInit,
+                                      .comp_type = setting(kCompressionPreset),
+                                      .fscod = m_nFscod}
+                               .pack();
     m_encList.pkbufptr = m_outWords.data();
-    m_encList.frmsizeword = static_cast<uint16_t>(rateIndex << 9 | m_nPadBit << 8);
-    m_encList.filterword =
-        static_cast<uint16_t>(setting(kDcHighPass) << 9 | setting(kLfeLowPass) << 10 |
-                              setting(kBandwidthLowPass) << 11 | 0x3000 | setting(kRfOvermodulationProtection) << 14);
+    m_encList.frmsizeword = FrameSizeWord{.frmsizecod = 2 * rateIndex + m_nPadBit}.pack();
+    // The bandwidth and coupling fields stay 0: the engine takes them from its table.
+    m_encList.filterword = FilterWord{.hpfon = setting(kDcHighPass),
+                                      .lfelpfon = setting(kLfeLowPass),
+                                      .bwlpfon = setting(kBandwidthLowPass),
+                                      .spare = kFilterWordSpare,
+                                      .rfpremphon = setting(kRfOvermodulationProtection)}
+                               .pack();
     m_encList.bsiwords = m_bsiWords;
     m_encList.comp_ptr = nullptr;  // the built-in profile chosen by the coding word
     m_sipOut = ossra_sub(*m_engine, {kFnEncode, 0, &m_encList, 0});

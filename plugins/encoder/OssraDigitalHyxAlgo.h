@@ -60,7 +60,7 @@ private:
     void takeFrame();
     int32_t encodeFrame(uint8_t* out);
     void fillSlots();
-    void runAuxFunction(int16_t function, ossra::enc::AUX_PARAM_LIST& list, int32_t modeword, int32_t length);
+    void runAuxFunction(int16_t function, ossra::enc::AUX_PARAM_LIST& list, uint16_t modeword, int32_t length);
     int32_t setting(int32_t parameter) const { return m_nSetting[parameter - kCenterMixLevel]; }
 
     ossra::enc::EncoderStatePtr m_engine;  // this object's own engine state

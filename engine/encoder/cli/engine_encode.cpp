@@ -177,9 +177,9 @@ int main(int argc, char** argv) {
     list.pcmbufptr = slot_ptr;
     list.pcmbufoff = strides;
     list.pcmbufmod = modifiers;
-    list.codingword = static_cast<uint16_t>(o.acmod | o.lfe << 3 | o.comp << 9 | fscod << 12);
+    list.codingword = enc::CodingWord{.acmod = o.acmod, .lfeon = o.lfe, .comp_type = o.comp, .fscod = fscod}.pack();
     list.pkbufptr = words;
-    list.filterword = static_cast<uint16_t>(o.filters ? 0x0E00 : 0);  // high-pass, LFE and bandwidth low-pass
+    list.filterword = enc::FilterWord{.hpfon = o.filters, .lfelpfon = o.filters, .bwlpfon = o.filters}.pack();
     list.bsiwords = bsi;
 
     // At 44.1 kHz a frame carries one padding word whenever the words written fall behind the nominal rate.
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         if (got <= 0) break;
         std::fill(interleaved.begin() + got * info.channels, interleaved.end(), 0.0);  // a short last frame
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
-        list.frmsizeword = static_cast<uint16_t>((2 * rate + pad) << 8);
+        list.frmsizeword = enc::FrameSizeWord{.frmsizecod = 2 * rate + pad}.pack();
 
         const auto t0 = std::chrono::steady_clock::now();
         const OSSRA_SIP r = enc::ossra_sub(*state, {enc::kFnEncode, 0, &list, 0});

@@ -48,6 +48,35 @@ TEST(CallInterface, AnswersEveryFunction) {
     EXPECT_EQ(r.list, &h.st.ac3_out_list);
 }
 
+TEST(CallInterface, CallWordsHaveTheirDocumentedLayout) {
+    // The layouts as the callers have always built them by hand.
+    EXPECT_EQ(
+        CodingWord({.acmod = 7, .lfeon = 1, .phsoutmodinit = 7, .comp_type = 5, .fscod = 2, .adv_drc_flag = 1}).pack(),
+        7 | 1 << 3 | 7 << 6 | 5 << 9 | 2 << 12 | 1 << 14);
+    EXPECT_EQ(CodingWord({.reserved = 3}).pack(), 0x0030);
+    EXPECT_EQ(FrameSizeWord({.frmsizecod = 37, .reserved = 0x80}).pack(), 37 << 8 | 0x80);
+    EXPECT_EQ(FilterWord({.bandwidth = {12, 10, 1},
+                          .hpfon = 1,
+                          .lfelpfon = 1,
+                          .bwlpfon = 1,
+                          .spare = 3,
+                          .rfpremphon = 1,
+                          .altbsienable = 1})
+                  .pack(),
+              0xFFAC);
+    EXPECT_EQ(AuxModeWord({.acmod = 6, .lfeon = 1, .phase90 = 1, .suratten = 1, .fscod = 1}).pack(), 0x103E);
+    // Unpacking gives the fields back, and a value too wide stays in its own field.
+    const CodingWord cw = CodingWord::unpack(0x6ABD);
+    EXPECT_EQ(cw.acmod, 5);
+    EXPECT_EQ(cw.lfeon, 1);
+    EXPECT_EQ(cw.reserved, 3);
+    EXPECT_EQ(cw.phsoutmodinit, 2);
+    EXPECT_EQ(cw.comp_type, 5);
+    EXPECT_EQ(cw.fscod, 2);
+    EXPECT_EQ(cw.adv_drc_flag, 1);
+    EXPECT_EQ(CodingWord({.acmod = 9}).pack(), 1);
+}
+
 TEST(CallInterface, RefusedListsWriteNothing) {
     struct Case {
         const char* what;

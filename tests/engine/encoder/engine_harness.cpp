@@ -55,20 +55,32 @@ EngineHarness::EngineHarness(int acmod, int lfeon, int fscod, int kbps) {
 }
 
 void EngineHarness::set_mode(int acmod, int lfeon, int fscod, int kbps, int padding) {
-    list.codingword = static_cast<uint16_t>((list.codingword & ~0x300F & 0xFFFF) | acmod | lfeon << 3 | fscod << 12);
-    list.frmsizeword = static_cast<uint16_t>((2 * rate_index(kbps) + padding) << 8);
+    CodingWord cw = CodingWord::unpack(list.codingword);
+    cw.acmod = acmod;
+    cw.lfeon = lfeon;
+    cw.fscod = fscod;
+    list.codingword = cw.pack();
+    list.frmsizeword = FrameSizeWord{.frmsizecod = 2 * rate_index(kbps) + padding}.pack();
 }
 
 void EngineHarness::set_filters(bool hpf, bool bwlpf, bool lfelpf) {
-    list.filterword = static_cast<uint16_t>((list.filterword & ~0x0E00) | hpf << 9 | lfelpf << 10 | bwlpf << 11);
+    FilterWord fw = FilterWord::unpack(list.filterword);
+    fw.hpfon = hpf;
+    fw.bwlpfon = bwlpf;
+    fw.lfelpfon = lfelpf;
+    list.filterword = fw.pack();
 }
 
 void EngineHarness::set_comp_type(int comp_type) {
-    list.codingword = static_cast<uint16_t>((list.codingword & ~0x0E00) | comp_type << 9);
+    CodingWord cw = CodingWord::unpack(list.codingword);
+    cw.comp_type = comp_type;
+    list.codingword = cw.pack();
 }
 
 void EngineHarness::set_alternate_syntax(bool on) {
-    list.filterword = static_cast<uint16_t>((list.filterword & 0x7FFF) | on << 15);
+    FilterWord fw = FilterWord::unpack(list.filterword);
+    fw.altbsienable = on;
+    list.filterword = fw.pack();
 }
 
 OSSRA_SIP EngineHarness::reset() { return ossra_sub(st, {kFnReset, 0, nullptr, 0}); }
