@@ -199,8 +199,18 @@ bool Window::draw() {
     removeQueuedWindowEvents(this, kWindowEventUpdate);
     Event event({kEventClassWindow, kWindowEventDrawContent});
     send(event);
-    windowBackend().windowDrawn(*this, area);
+    // What the handlers drew beyond the invalid area is shown too.
+    windowBackend().windowDrawn(*this, area.united(m_port.dirtyArea()));
+    m_port.clearDirty();
     return true;
+}
+
+void flushPortBuffer(Port* port) {
+    Window* window = Window::ofPort(port);
+    if (!window || port->dirtyArea().isEmpty()) return;
+    const Rect area = port->dirtyArea();
+    port->clearDirty();
+    windowBackend().windowDrawn(*window, area);
 }
 
 void idleWindows() {

@@ -127,4 +127,8 @@ private:
 void idleWindows();
 void drawWindows();
 
+// Shows what was drawn into a window's port since it was last shown: the backend is told of the port's dirty
+// area, which is then clear. Nothing for a port that is no window's or has nothing new.
+void flushPortBuffer(Port* port);
+
 }  // namespace plat
