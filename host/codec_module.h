@@ -10,8 +10,8 @@
 #include "codec/base/audio_decoder.h"
 #include "codec/base/audio_encoder.h"
 #include "codec/base/audio_file_handler.h"
+#include "codec/base/ref.h"
 #include "host/host_creator.h"
-#include "host/host_ref.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +25,8 @@ class IPluginFactory2;
 }
 
 namespace host {
+
+using Korvandel::Ref;  // the module's holder of one counted reference
 
 class CodecModule {
 public:

@@ -7,13 +7,15 @@
 #pragma once
 
 #include "codec/base/audio_codec_settings.h"
+#include "codec/base/ref.h"
 #include "host/codec_module.h"
 #include "host/host_attribute_list.h"
-#include "host/host_ref.h"
 
 #include <string>
 
 namespace host {
+
+using Korvandel::Ref;  // the module's holder of one counted reference
 
 class CodecSettings {
 public:

@@ -1,13 +1,13 @@
 #include "host/settings_file.h"
 
 #include "codec/base/interface_ids.h"
+#include "fileio/output_file.h"
 #include "host/host_error.h"
 #include "host/host_memory_stream.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -96,20 +96,22 @@ std::vector<uint8_t> streamBytes(FUnknown* object) {
     return bytes;
 }
 
-void writeSettingsFile(const std::string& path, const HostAttributeList& list) {
+std::string settingsText(const HostAttributeList& list) {
     std::string text = std::string(kFirstLine) + "\n";
     for (const auto& [key, value] : list.values()) {
         if (!writableKey(key)) throw HostError("the settings key \"" + key + "\" cannot be written");
         text += key + " " + valueText(key, value) + "\n";
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        throw HostError("cannot write " + path);
-    }
+    return text;
+}
+
+void writeSettingsFile(const std::string& path, const HostAttributeList& list) {
+    const std::string text = settingsText(list);
+    fileio::OutputFile::Options options;
+    options.replace = true;
+    fileio::OutputFile out(path, options);
+    out.write(text.data(), text.size());
+    out.commit();
 }
 
 Ref<HostAttributeList> readSettingsFile(const std::string& path) {

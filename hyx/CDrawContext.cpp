@@ -106,8 +106,8 @@ void CDrawContext::drawRect(const CRect& r) {
     if (port == nullptr) return;
     plat::DrawingState& s = port->state();
     s.foreColor = rgb(m_frameColor);
-    const CPoint corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
-                               {r.left, r.top}};
+    const CPoint corners[5] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
     s.pen.location = point(plus(corners[0], m_originOffset));
     for (int i = 1; i < 5; ++i) plat::lineTo(*port, point(plus(corners[i], m_originOffset)));
 }

@@ -23,13 +23,11 @@ AttributeValue attribute(IHostAttributeList* list, const char* key) {
     return value;
 }
 
-// The interface `iid` of an attribute's object, with one reference; null when there is none.
+// The interface `iid` of an attribute's object; null when there is none.
 template <class Interface>
-Interface* attributeObject(IHostAttributeList* list, const char* key, const FUID& iid) {
+Ref<Interface> attributeObject(IHostAttributeList* list, const char* key, const FUID& iid) {
     const AttributeValue value = attribute(list, key);
-    void* found = nullptr;
-    if (FUnknown* object = value.object()) object->findInterface(iid, &found);
-    return static_cast<Interface*>(found);
+    return findRef<Interface>(value.object(), iid);
 }
 
 bool supportedRate(double rate) { return rate == 32000.0 || rate == 44100.0 || rate == 48000.0; }
@@ -39,10 +37,7 @@ bool supportedRate(double rate) { return rate == 32000.0 || rate == 44100.0 || r
 AC3FileEncoder::AC3FileEncoder(IHostCreator* creator, AC3EncoderProcess* process)
     : AudioEncoder(creator), process_(process) {}
 
-AC3FileEncoder::~AC3FileEncoder() {
-    releaseFileObject();
-    if (process_) process_->dropReference();
-}
+AC3FileEncoder::~AC3FileEncoder() = default;
 
 std::string AC3FileEncoder::wavePath(const std::string& path) {
     const size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
@@ -62,12 +57,10 @@ tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* 
     if (!channels.isInteger() || channels.integer() < 1 || channels.integer() > kMaxChannels)
         return ResultInvalidArgument;
 
-    if (auto* preset = attributeObject<IHostByteStream>(attributes, "AC3EncoderPreset", iid::IHostByteStream)) {
-        process_->loadPreset(preset);
-        preset->dropReference();
-    }
-    waveMode_ = attribute(attributes, "AddWaveHeader").integer() != 0;
-    releaseFileObject();
+    if (const auto preset = attributeObject<IHostByteStream>(attributes, "AC3EncoderPreset", iid::IHostByteStream))
+        process_->loadPreset(preset.get());
+    waveMode_ = waveOutput_ || attribute(attributes, "AddWaveHeader").integer() != 0;
+    fileObject_.reset();
     if (waveMode_) {
         fileObject_ = attributeObject<IHostFileObject>(attributes, "FilePath", iid::IHostFileObject);
         if (!fileObject_) return ResultFalse;
@@ -75,7 +68,7 @@ tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* 
     }
     sampleRate_ = float(rate);
     if (!process_->prepareEncoder(kBlockFrames, int32_t(channels.integer()), sampleRate_)) {
-        releaseFileObject();
+        fileObject_.reset();
         return ResultFailed;
     }
     if (waveMode_) {
@@ -83,7 +76,7 @@ tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* 
         header.setFormat(kBurstChannels, uint32_t(sampleRate_), kSampleBits);
         if (!header.writeHeader()) {
             process_->suspendEncoder();
-            releaseFileObject();
+            fileObject_.reset();
             return ResultFailed;
         }
     }
@@ -121,7 +114,7 @@ tresult AC3FileEncoder::closeOutput() {
             if (!header.rewriteHeader() || !renameToWave()) result = ResultFailed;
         }
     }
-    releaseFileObject();
+    fileObject_.reset();
     const tresult closed = AudioEncoder::closeOutput();
     return result != ResultOk ? result : closed;
 }
@@ -170,14 +163,7 @@ bool AC3FileEncoder::renameToWave() {
     if (wave == path) return true;
     void* found = nullptr;
     hostCreator()->createObject(iid::IHostFileSystem, &found);
-    auto* fileSystem = static_cast<IHostFileSystem*>(found);
+    const Ref<IHostFileSystem> fileSystem(static_cast<IHostFileSystem*>(found));
     if (!fileSystem) return true;
-    const bool renamed = fileSystem->renameFile(fileObject_, wave.c_str()) == ResultOk;
-    fileSystem->dropReference();
-    return renamed;
-}
-
-void AC3FileEncoder::releaseFileObject() {
-    if (fileObject_) fileObject_->dropReference();
-    fileObject_ = nullptr;
+    return fileSystem->renameFile(fileObject_.get(), wave.c_str()) == ResultOk;
 }

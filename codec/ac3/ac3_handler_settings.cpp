@@ -36,10 +36,7 @@ AC3HandlerSettings::AC3HandlerSettings(IHostCreator* creator, AC3EncoderProcess*
     parameters().addListParameter(kSampleRateId, "SampleRate", kSampleRates, nullptr, 0);
 }
 
-AC3HandlerSettings::~AC3HandlerSettings() {
-    if (encoderView_) encoderView_->dropReference();
-    if (process_) process_->dropReference();
-}
+AC3HandlerSettings::~AC3HandlerSettings() = default;
 
 float AC3HandlerSettings::sampleRateOfIndex(int32_t index) {
     return index == k32kHz ? 32000.0f : index == k48kHz ? 48000.0f : 44100.0f;
@@ -47,11 +44,10 @@ float AC3HandlerSettings::sampleRateOfIndex(int32_t index) {
 
 tresult AC3HandlerSettings::storeSettings(IHostAttributeList* attributes) {
     if (!attributes) return ResultInvalidArgument;
-    IHostByteStream* bank = newHostMemoryStream();
+    const Ref<IHostByteStream> bank(newHostMemoryStream());
     if (!bank) return ResultFailed;
-    if (process_) process_->savePreset(bank);
-    store(attributes, "AC3EncoderPreset", AttributeValue::ofObject(bank));
-    bank->dropReference();  // the list holds its own now
+    if (process_) process_->savePreset(bank.get());
+    store(attributes, "AC3EncoderPreset", AttributeValue::ofObject(bank.get()));  // the list holds its own
 
     IHostParameter* waveHeader = parameters().findById(kWaveHeaderId);
     IHostParameter* sampleRate = parameters().findById(kSampleRateId);
@@ -67,11 +63,8 @@ tresult AC3HandlerSettings::restoreSettings(IHostAttributeList* attributes) {
     if (!attributes) return ResultInvalidArgument;
     AttributeValue value;
     if (lookUp(attributes, "AC3EncoderPreset", value) && value.object() && process_) {
-        void* stream = nullptr;
-        if (value.object()->findInterface(iid::IHostByteStream, &stream) == ResultOk) {
-            process_->loadPreset(static_cast<IHostByteStream*>(stream));
-            static_cast<IHostByteStream*>(stream)->dropReference();
-        }
+        if (const auto stream = findRef<IHostByteStream>(value.object(), iid::IHostByteStream))
+            process_->loadPreset(stream.get());
     }
     value.dispose();
     if (lookUp(attributes, "AudioSampleRate", value)) {
@@ -109,9 +102,9 @@ tresult AC3HandlerSettings::parameterChanged(IHostParameter* parameter, int32_t 
 tresult AC3HandlerSettings::buildView(const char* name, FUnknown* context, IPlugView** view) {
     if (!view || !process_ || !name || std::strcmp(name, "EncoderView") != 0)
         return AudioCodecSettings::buildView(name, context, view);
-    if (!encoderView_) encoderView_ = process_->makeEditorView();
-    *view = encoderView_;
+    if (!encoderView_) encoderView_.reset(process_->makeEditorView());
+    *view = encoderView_.get();
     if (!encoderView_) return ResultFalse;
-    encoderView_->addReference();
+    encoderView_->addReference();  // the caller's
     return ResultOk;
 }

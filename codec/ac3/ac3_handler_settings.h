@@ -10,6 +10,7 @@
 #pragma once
 
 #include "codec/base/audio_codec_settings.h"
+#include "codec/base/ref.h"
 
 class AC3EncoderProcess;
 class HyxEditorView;
@@ -41,6 +42,6 @@ protected:
     ~AC3HandlerSettings() override;
 
 private:
-    AC3EncoderProcess* process_;
-    HyxEditorView* encoderView_ = nullptr;
+    Korvandel::Ref<AC3EncoderProcess> process_;
+    Korvandel::Ref<HyxEditorView> encoderView_;
 };

@@ -6,15 +6,11 @@
 
 using namespace Korvandel;
 
-WaveFile::WaveFile(IHostByteStream* stream) { setStream(stream); }
+WaveFile::WaveFile(IHostByteStream* stream) : stream_(Ref<IHostByteStream>::share(stream)) {}
 
-WaveFile::~WaveFile() { setStream(nullptr); }
+WaveFile::~WaveFile() = default;
 
-void WaveFile::setStream(IHostByteStream* stream) {
-    if (stream) stream->addReference();
-    if (stream_) stream_->dropReference();
-    stream_ = stream;
-}
+void WaveFile::setStream(IHostByteStream* stream) { stream_ = Ref<IHostByteStream>::share(stream); }
 
 void WaveFile::setFormat(int channels, uint32_t sampleRate, int bits) {
     format_.channels = uint16_t(channels);
@@ -29,7 +25,7 @@ void WaveFile::setFormat(int channels, uint32_t sampleRate, int bits) {
 
 bool WaveFile::writeHeader() {
     if (!stream_) return false;
-    IBStreamer out(stream_);
+    IBStreamer out(stream_.get());
     out.setByteOrder(FStreamer::LittleEndian);
 
     const bool extensible = format_.channels > 2;
@@ -70,7 +66,7 @@ bool WaveFile::writeHeader() {
 
 bool WaveFile::rewriteHeader() {
     if (!stream_) return false;
-    IBStreamer out(stream_);
+    IBStreamer out(stream_.get());
     const int64_t position = out.tell();
     const bool ok = out.seek(0, IHostByteStream::SeekFromStart) == 0 && writeHeader();
     return out.seek(position, IHostByteStream::SeekFromStart) == position && ok;

@@ -7,6 +7,7 @@
 
 #include "codec/base/fuid.h"
 #include "codec/base/host_interfaces.h"
+#include "codec/base/ref.h"
 
 class WaveFile {
 public:
@@ -45,7 +46,7 @@ public:
     bool rewriteHeader();
 
 private:
-    Korvandel::IHostByteStream* stream_ = nullptr;
+    Korvandel::Ref<Korvandel::IHostByteStream> stream_;
     Format format_;
     int64_t frameCount_ = 0;
 };

@@ -7,23 +7,18 @@
 
 namespace Korvandel {
 
-AudioCodecSettings::AudioCodecSettings(IHostCreator* creator) : creator_(creator) {
+AudioCodecSettings::AudioCodecSettings(IHostCreator* creator) : creator_(Ref<IHostCreator>::share(creator)) {
     if (creator_) {
-        creator_->addReference();
         void* made = nullptr;
         creator_->createObject(iid::IHostSkinBuilder, &made);
-        skinBuilder_ = static_cast<IHostSkinBuilder*>(made);
+        skinBuilder_.reset(static_cast<IHostSkinBuilder*>(made));
     }
-    parameters_ = new PValueContainer(creator_, controller());
+    parameters_ = new PValueContainer(creator_.get(), controller());
     // A description that does not load shows as requestSkin false and a "Settings" view that is not built.
     if (skinBuilder_) skinBuilder_->loadDescription(moduleBundle, "skin.xml");
 }
 
-AudioCodecSettings::~AudioCodecSettings() {
-    if (creator_) creator_->dropReference();
-    if (skinBuilder_) skinBuilder_->dropReference();
-    delete parameters_;
-}
+AudioCodecSettings::~AudioCodecSettings() { delete parameters_; }
 
 tresult AudioCodecSettings::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioCodecSettings)) return handOut<IAudioCodecSettings>(this, obj);
@@ -80,13 +75,10 @@ IHostByteStream* AudioCodecSettings::newHostMemoryStream() {
     void* made = nullptr;
     creator_->createObject(cid::HostMemoryStream, &made);
     if (!made) return nullptr;
-    auto* object = static_cast<FUnknown*>(made);
-    void* stream = nullptr;
-    object->findInterface(iid::IHostByteStream, &stream);
-    // The object and its stream share one count: after this drop the caller holds exactly the creation's
-    // reference, through the stream, or nothing is left when the object has no stream.
-    object->dropReference();
-    return static_cast<IHostByteStream*>(stream);
+    // The object and its stream share one count: once the object's reference drops, the caller holds exactly
+    // the creation's reference, through the stream, or nothing is left when the object has no stream.
+    const Ref<FUnknown> object(static_cast<FUnknown*>(made));
+    return findRef<IHostByteStream>(object.get(), iid::IHostByteStream).detach();
 }
 
 }  // namespace Korvandel

@@ -15,6 +15,7 @@
 #include "codec/base/plug_controller.h"
 #include "codec/base/plug_view.h"
 #include "codec/base/pvalue_container.h"
+#include "codec/base/ref.h"
 
 namespace Korvandel {
 
@@ -64,7 +65,7 @@ public:
     IHostByteStream* newHostMemoryStream();
 
     PValueContainer& parameters() { return *parameters_; }
-    IHostCreator* hostCreator() const { return creator_; }  // borrowed; null without one
+    IHostCreator* hostCreator() const { return creator_.get(); }  // borrowed; null without one
 
 protected:
     ~AudioCodecSettings() override;
@@ -72,8 +73,8 @@ protected:
 private:
     IPlugController* controller() { return this; }
 
-    IHostCreator* creator_;
-    IHostSkinBuilder* skinBuilder_ = nullptr;
+    Ref<IHostCreator> creator_;
+    Ref<IHostSkinBuilder> skinBuilder_;
     PValueContainer* parameters_;
 };
 

@@ -4,13 +4,9 @@
 
 namespace Korvandel {
 
-AudioDecoder::AudioDecoder(FUnknown* hostObject) : hostObject_(hostObject) {
-    if (hostObject_) hostObject_->addReference();
-}
+AudioDecoder::AudioDecoder(FUnknown* hostObject) : hostObject_(Ref<FUnknown>::share(hostObject)) {}
 
-AudioDecoder::~AudioDecoder() {
-    if (hostObject_) hostObject_->dropReference();
-}
+AudioDecoder::~AudioDecoder() = default;
 
 tresult AudioDecoder::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioDecoder)) return handOut<IAudioDecoder>(this, obj);

@@ -7,6 +7,7 @@
 
 #include "codec/base/fobject.h"
 #include "codec/base/host_interfaces.h"
+#include "codec/base/ref.h"
 
 namespace Korvandel {
 
@@ -46,7 +47,7 @@ protected:
 
 private:
     IHostByteStream* stream_ = nullptr;
-    FUnknown* hostObject_;
+    Ref<FUnknown> hostObject_;
 };
 
 }  // namespace Korvandel

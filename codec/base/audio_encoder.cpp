@@ -4,13 +4,9 @@
 
 namespace Korvandel {
 
-AudioEncoder::AudioEncoder(IHostCreator* creator) : creator_(creator) {
-    if (creator_) creator_->addReference();
-}
+AudioEncoder::AudioEncoder(IHostCreator* creator) : creator_(Ref<IHostCreator>::share(creator)) {}
 
-AudioEncoder::~AudioEncoder() {
-    if (creator_) creator_->dropReference();
-}
+AudioEncoder::~AudioEncoder() = default;
 
 tresult AudioEncoder::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioEncoder)) return handOut<IAudioEncoder>(this, obj);

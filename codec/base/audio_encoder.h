@@ -7,6 +7,7 @@
 
 #include "codec/base/fobject.h"
 #include "codec/base/host_interfaces.h"
+#include "codec/base/ref.h"
 
 namespace Korvandel {
 
@@ -37,14 +38,14 @@ public:
     tresult closeOutput() override;
 
     IHostByteStream* outputStream() const { return stream_; }
-    IHostCreator* hostCreator() const { return creator_; }
+    IHostCreator* hostCreator() const { return creator_.get(); }
 
 protected:
     ~AudioEncoder() override;
 
 private:
     IHostByteStream* stream_ = nullptr;
-    IHostCreator* creator_;
+    Ref<IHostCreator> creator_;
 };
 
 }  // namespace Korvandel

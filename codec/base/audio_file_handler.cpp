@@ -6,7 +6,7 @@ namespace Korvandel {
 
 AudioFileHandler::AudioFileHandler(const FileTypeInfo& info, int32_t flags) : info_(info), flags_(flags) {}
 
-AudioFileHandler::~AudioFileHandler() { releaseCreator(); }
+AudioFileHandler::~AudioFileHandler() = default;
 
 tresult AudioFileHandler::findInterface(const TUID& iid, void** obj) {
     if (sameId(iid, iid::IAudioFileHandler)) return handOut<IAudioFileHandler>(this, obj);
@@ -16,26 +16,19 @@ tresult AudioFileHandler::findInterface(const TUID& iid, void** obj) {
 
 tresult AudioFileHandler::attachHost(FUnknown* context) {
     if (!context) return ResultInvalidArgument;
-    void* found = nullptr;
-    context->findInterface(iid::IHostCreator, &found);
-    if (!found) return ResultInvalidArgument;
-    releaseCreator();
-    creator_ = static_cast<IHostCreator*>(found);  // keeps the reference the lookup added
+    Ref<IHostCreator> creator = findRef<IHostCreator>(context, iid::IHostCreator);
+    if (!creator) return ResultInvalidArgument;
+    creator_ = std::move(creator);  // keeps the reference the lookup added
     return ResultOk;
 }
 
 tresult AudioFileHandler::detachHost() {
-    releaseCreator();
+    creator_.reset();
     return ResultOk;
 }
 
 void AudioFileHandler::fileTypeInfo(FileTypeInfo* info) {
     if (info) *info = info_;
-}
-
-void AudioFileHandler::releaseCreator() {
-    if (creator_) creator_->dropReference();
-    creator_ = nullptr;
 }
 
 }  // namespace Korvandel

@@ -8,6 +8,7 @@
 
 #include "codec/base/fobject.h"
 #include "codec/base/host_interfaces.h"
+#include "codec/base/ref.h"
 
 #include <cstddef>
 
@@ -68,17 +69,15 @@ public:
 
     // This handler's host creator, borrowed (null before attachHost and after detachHost). Each handler keeps
     // its own, so detaching one handler leaves the others' objects working.
-    IHostCreator* hostCreator() const { return creator_; }
+    IHostCreator* hostCreator() const { return creator_.get(); }
 
 protected:
     ~AudioFileHandler() override;
 
 private:
-    void releaseCreator();
-
     FileTypeInfo info_;
     int32_t flags_;
-    IHostCreator* creator_ = nullptr;
+    Ref<IHostCreator> creator_;
 };
 
 }  // namespace Korvandel

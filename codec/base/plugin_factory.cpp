@@ -1,6 +1,7 @@
 #include "codec/base/plugin_factory.h"
 
 #include "codec/base/interface_ids.h"
+#include "codec/base/ref.h"
 
 #include <cstdlib>
 
@@ -86,10 +87,10 @@ tresult CPluginFactory::makeInstance(const TUID& cid, const TUID& iid, void** ob
     for (int32_t i = 0; i < count_; ++i) {
         const ClassEntry& entry = classes_[i];
         if (!sameId(cid, entry.info.info.cid)) continue;
-        FUnknown* instance = entry.create(entry.context);
+        // The caller keeps only the reference findInterface adds; the creation's goes with the holder.
+        const Ref<FUnknown> instance(entry.create(entry.context));
         if (!instance) return ResultNoInterface;
         const tresult found = instance->findInterface(iid, obj);
-        instance->dropReference();  // the caller keeps only the reference findInterface added
         if (found == ResultOk) return ResultOk;
         *obj = nullptr;
         return ResultNoInterface;

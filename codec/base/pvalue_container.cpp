@@ -13,11 +13,7 @@ namespace {
 // whose interface the parameter lacks is skipped.
 template <class Interface, class Use>
 void withInterface(FUnknown* object, const TUID& iid, Use&& use) {
-    void* found = nullptr;
-    if (object->findInterface(iid, &found) != ResultOk || !found) return;
-    auto* part = static_cast<Interface*>(found);
-    use(part);
-    part->dropReference();
+    if (const Ref<Interface> part = findRef<Interface>(object, iid)) use(part.get());
 }
 
 void setDefaults(IHostParameter* parameter, bool withValue, double value, int32_t flags) {
@@ -38,14 +34,9 @@ void forEachEntry(PValueList& list, Visit&& visit) {
 }  // namespace
 
 PValueContainer::PValueContainer(IHostCreator* creator, IPlugController* controller)
-    : creator_(creator), controller_(controller), list_(new PValueList) {
-    if (creator_) creator_->addReference();
-}
+    : creator_(Ref<IHostCreator>::share(creator)), controller_(controller), list_(new PValueList) {}
 
-PValueContainer::~PValueContainer() {
-    delete list_;
-    if (creator_) creator_->dropReference();
-}
+PValueContainer::~PValueContainer() { delete list_; }
 
 IHostParameter* PValueContainer::create(const TUID& kind) {
     if (!creator_) return nullptr;
@@ -59,7 +50,7 @@ void PValueContainer::connect(IHostParameter* parameter, int32_t id) {
 }
 
 IHostParameter* PValueContainer::keep(IHostParameter* parameter, const char* name) {
-    list_->add(new PValueEntry{parameter, String(name)});
+    list_->add(new PValueEntry{Ref<IHostParameter>(parameter), String(name)});
     return parameter;
 }
 
@@ -137,7 +128,7 @@ tresult PValueContainer::addParameterUnconnected(IHostParameter* parameter, cons
 IHostParameter* PValueContainer::findById(int32_t id) {
     IHostParameter* found = nullptr;
     forEachEntry(*list_, [&](PValueEntry* e) {
-        if (e->parameter && e->parameter->getId() == id) found = e->parameter;
+        if (e->parameter && e->parameter->getId() == id) found = e->parameter.get();
         return !found;
     });
     return found;
@@ -146,7 +137,7 @@ IHostParameter* PValueContainer::findById(int32_t id) {
 IHostParameter* PValueContainer::findByName(const char* name) {
     IHostParameter* found = nullptr;
     forEachEntry(*list_, [&](PValueEntry* e) {
-        if (e->name.compare(name, CompareDefault) == 0) found = e->parameter;
+        if (e->name.compare(name, CompareDefault) == 0) found = e->parameter.get();
         return !found;
     });
     return found;
@@ -154,7 +145,7 @@ IHostParameter* PValueContainer::findByName(const char* name) {
 
 IHostParameter* PValueContainer::parameterAt(int32_t index) {
     PValueEntry* entry = *list_->at(index);
-    return entry ? entry->parameter : nullptr;
+    return entry ? entry->parameter.get() : nullptr;
 }
 
 int32_t PValueContainer::parameterCount() const { return list_->count(); }
@@ -170,20 +161,17 @@ void PValueContainer::disposeAll() { list_->disposeAll(); }
 
 template <class Copy>
 int32_t PValueContainer::copyValues(IHostValueList* given, Copy&& copy) {
-    IHostValueList* values = given;
-    if (values)
-        values->addReference();
-    else if (creator_) {
+    Ref<IHostValueList> values = Ref<IHostValueList>::share(given);
+    if (!values && creator_) {
         void* made = nullptr;
         creator_->createObject(iid::IHostValueList, &made);
-        values = static_cast<IHostValueList*>(made);
+        values.reset(static_cast<IHostValueList*>(made));
     }
     if (!values) return 0;
     forEachEntry(*list_, [&](PValueEntry* e) {
-        if (e->parameter) copy(*values, e->parameter, e->name.text());
+        if (e->parameter) copy(*values, e->parameter.get(), e->name.text());
         return true;
     });
-    values->dropReference();
     return 1;
 }
 

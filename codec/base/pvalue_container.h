@@ -68,7 +68,7 @@ private:
     void connect(IHostParameter* parameter, int32_t id);
     IHostParameter* keep(IHostParameter* parameter, const char* name);
 
-    IHostCreator* creator_;
+    Ref<IHostCreator> creator_;
     IPlugController* controller_;
     PValueList* list_;
 };

@@ -4,7 +4,7 @@ namespace Korvandel {
 
 void PValueEntry::dispose(PValueEntry* entry) {
     if (!entry) return;
-    if (entry->parameter) entry->parameter->dropReference();
+    entry->parameter.reset();
     delete entry;
 }
 

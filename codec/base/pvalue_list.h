@@ -5,11 +5,12 @@
 #include "codec/base/host_parameters.h"
 #include "codec/base/kstring.h"
 #include "codec/base/linked_list.h"
+#include "codec/base/ref.h"
 
 namespace Korvandel {
 
 struct PValueEntry {
-    IHostParameter* parameter;  // holds the reference that creation (or the caller of addParameter) gave
+    Ref<IHostParameter> parameter;  // the reference that creation (or the caller of addParameter) gave
     String name;
 
     // Drops the parameter's reference (when there is one), then frees the name and the entry.

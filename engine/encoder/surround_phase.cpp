@@ -77,23 +77,19 @@ OSSRA_SIP phase90(EncoderState& st, OSSRA_SIP sip) {
     const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
     ph90_init(st);
     const AuxModeWord mode = AuxModeWord::unpack(list.modeword);
-    const int acmod = mode.acmod;
-    const int lfeon = mode.lfeon;
-    const bool shift = mode.phase90;
-    const bool atten = mode.suratten;
     const int passes = list.length;
     for (int s = 0; s < kSlots; ++s) {
-        if (!(chanetab[acmod + 8 * lfeon] & (0x8000 >> s))) continue;
+        if (!common::codes_slot(mode.acmod, mode.lfeon, s)) continue;
         const double* src = list.srcbufptr[s];
         int src_stride = list.srcbufoff[s];
         double* dst = list.dstbufptr[s];
         const int dst_stride = list.dstbufoff[s];
-        if (atten && is_surround(s)) {
+        if (mode.suratten && is_surround(s)) {
             suratten(src, src_stride, dst, dst_stride, passes, kSurroundAttenuation);
             src = dst;
             src_stride = dst_stride;
         }
-        if (shift && is_surround(s))
+        if (mode.phase90 && is_surround(s))
             phasechan(st, src, src_stride, dst, dst_stride, passes, st.ph90dlybuf[s]);
         else
             delaychan(src, src_stride, dst, dst_stride, passes, st.ph90dlybuf[s]);

@@ -22,10 +22,11 @@ using ossra::test::run_command;
 // Writes a picture of one colour with an independent encoder.
 void writePicture(const std::string& path, const char* format, int width, int height) {
     int status = -1;
-    run_command("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                "Image.new('RGB', (int(sys.argv[2]), int(sys.argv[3])), (200, 40, 90)).save(sys.argv[1], sys.argv[4])\" " +
-                    quoted(path) + " " + std::to_string(width) + " " + std::to_string(height) + " " + format,
-                &status);
+    run_command(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+        "Image.new('RGB', (int(sys.argv[2]), int(sys.argv[3])), (200, 40, 90)).save(sys.argv[1], sys.argv[4])\" " +
+            quoted(path) + " " + std::to_string(width) + " " + std::to_string(height) + " " + format,
+        &status);
     ASSERT_EQ(status, 0) << path;
 }
 

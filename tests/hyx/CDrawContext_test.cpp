@@ -89,13 +89,12 @@ TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOrigin) {
     s.context.setOriginOffset(CPoint(1, 0));
     s.context.moveTo(CPoint(0, 3));
     s.context.lineTo(CPoint(16, 3));
-    EXPECT_EQ(s.mask(),
-              ".................\n"
-              "####....####....#\n"
-              ".................\n"
-              ".###....####....#\n"
-              ".................\n"
-              "....####....####.\n");
+    EXPECT_EQ(s.mask(), ".................\n"
+                        "####....####....#\n"
+                        ".................\n"
+                        ".###....####....#\n"
+                        ".................\n"
+                        "....####....####.\n");
     s.context.setLineStyle(kSolidLine);
     s.context.moveTo(CPoint(0, 4));
     s.context.lineTo(CPoint(4, 4));
@@ -181,15 +180,14 @@ TEST(CDrawContext, NothingLandsOutsideTheClipRectangleOrTheSurface) {
 
     // What crosses the clip is cut at its edges.
     s.context.fillRect(CRect(0, 0, 10, 8));
-    EXPECT_EQ(s.mask(),
-              "..........\n"
-              "..........\n"
-              "..######..\n"
-              "..######..\n"
-              "..######..\n"
-              "..######..\n"
-              "..........\n"
-              "..........\n");
+    EXPECT_EQ(s.mask(), "..........\n"
+                        "..........\n"
+                        "..######..\n"
+                        "..######..\n"
+                        "..######..\n"
+                        "..######..\n"
+                        "..........\n"
+                        "..........\n");
 
     // Far beyond the surface, with the clip wide open: nothing is written and nothing breaks.
     Surface t(4, 4);
