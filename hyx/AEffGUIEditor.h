@@ -20,8 +20,8 @@ public:
     ~AEffGUIEditor() override;
 
     int32_t getRect(ERect** rect) override;  // the address of the rect field; 1
-    int32_t open(void* window) override;      // keeps the window and asks for an update; the derived editor
-                                              // then builds its frame
+    int32_t open(void* window) override;     // keeps the window and asks for an update; the derived editor
+                                             // then builds its frame
     void idle() override;
     void draw(ERect* rect) override;
     int32_t mouse(int32_t x, int32_t y) override;  // 1 when a frame took the click, 0 without a frame

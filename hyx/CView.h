@@ -21,9 +21,9 @@ public:
     explicit CView(const CRect& size);
     virtual ~CView();
 
-    virtual void draw(CDrawContext* context);                   // clears the dirty mark
+    virtual void draw(CDrawContext* context);                     // clears the dirty mark
     virtual void drawRect(CDrawContext* context, CRect& update);  // draw
-    virtual bool checkUpdate(CRect& update);                    // update touches the size (inclusive edges)
+    virtual bool checkUpdate(CRect& update);                      // update touches the size (inclusive edges)
     virtual void mouse(CDrawContext* context, CPoint& where);
     virtual void update(CDrawContext* context);  // draws when dirty
     virtual long notify(CView* sender, const char* message);

@@ -4,6 +4,7 @@
 #include "platform/cursor.h"
 #include "platform/drag.h"
 #include "platform/input.h"
+#include "platform/mac_roman.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -65,12 +66,10 @@ KeyMeaning meaningOf(SDL_Keycode sym, uint32_t modifiers) {
     return {};
 }
 
-// The characters of UTF-8 text that the toolkit's character set holds (ASCII), one byte each.
+// UTF-8 text in the toolkit's character set, one byte per character ('?' for those it lacks).
 std::vector<uint8_t> toolkitCharacters(const char* utf8) {
-    std::vector<uint8_t> out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p)
-        if (*p < 0x80) out.push_back(*p);
-    return out;
+    const std::string roman = utf8ToMacRoman(utf8);
+    return std::vector<uint8_t>(roman.begin(), roman.end());
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // - The mouse state (input.h) follows the person's mouse. A drag loop polls the position: that query takes the
 //   mouse events that arrived (motion, presses, releases) and drops them, so the event loop never handles them a
 //   second time. Keys, wheel, drops and window requests stay queued for the event loop.
-// - Files and text dropped on a window arrive as a drop (drag.h): files as absolute paths, text as its bytes.
+// - Files and text dropped on a window arrive as a drop (drag.h): files as absolute paths, text as its bytes
+//   in Mac OS Roman, as typed characters are.
 // - Modifier keys: Ctrl is command, Alt option, Shift shift, the Windows (super) key control.
 //
 // Chosen at run time: construct it, check ok(), install it (setWindowBackend) before the windows are shown,

@@ -139,9 +139,8 @@ TEST(AEffGUIEditor, DragIdleTakesAtMostOneQueuedWindowDrawEachTime) {
 TEST(AEffGUIEditor, ADragLoopRedrawsChangedViewsWhileTheMouseIsHeld) {
     plat::FakeClock clock(1000);
     ProbeView* dragged = nullptr;
-    GuiEditorFixture editor([&](CFrame* f, Log& log) {
-        f->addView(dragged = new ProbeView(CRect(0, 0, 100, 100), "dragged", &log));
-    });
+    GuiEditorFixture editor(
+        [&](CFrame* f, Log& log) { f->addView(dragged = new ProbeView(CRect(0, 0, 100, 100), "dragged", &log)); });
     // A control's drag loop: while the button is held, change, read the mouse, run the editor's idle.
     int steps = 0;
     dragged->onMouse = [&](ProbeView* self) {

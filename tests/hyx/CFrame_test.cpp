@@ -57,8 +57,8 @@ TEST(CFrame, KeysGoToTheEditViewThenTheModalViewThenTheViewsFromLastToFirst) {
     frame->setEditView(edit);
     frame->setModalView(modal);
     EXPECT_EQ(editor.host->keyDown('a'), -1);  // nobody takes it
-    EXPECT_EQ(editor.log, (Log{"edit key 97", "modal key 97", "modal key 97", "edit key 97", "inner key 97",
-                               "first key 97"}));
+    EXPECT_EQ(editor.log,
+              (Log{"edit key 97", "modal key 97", "modal key 97", "edit key 97", "inner key 97", "first key 97"}));
 
     // Taken by the container's child: the views added before the container are not asked.
     editor.log.clear();
@@ -262,8 +262,8 @@ TEST(CFrame, ModalStateSizeCursorAndClose) {
     struct Case {
         CCursorType type;
         int32_t cursor;
-    } cases[] = {{kCursorWait, plat::kWatchCursor},     {kCursorHSize, plat::kCrossCursor},
-                 {kCursorSizeAll, plat::kPlusCursor},   {kCursorNWSESize, plat::kCrossCursor},
+    } cases[] = {{kCursorWait, plat::kWatchCursor},    {kCursorHSize, plat::kCrossCursor},
+                 {kCursorSizeAll, plat::kPlusCursor},  {kCursorNWSESize, plat::kCrossCursor},
                  {CCursorType(9), plat::kCrossCursor},  // unknown: unchanged
                  {kCursorDefault, plat::kArrowCursor}};
     for (const Case& c : cases) {

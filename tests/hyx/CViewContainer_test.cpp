@@ -23,7 +23,9 @@ constexpr CColor kNavy{20, 30, 90, 0};
 constexpr CColor kOrange{240, 140, 20, 0};
 constexpr CColor kTeal{30, 160, 150, 0};
 
-uint32_t pixelOf(const CColor& c) { return uint32_t(c.red) << 24 | uint32_t(c.green) << 16 | uint32_t(c.blue) << 8 | 0xFF; }
+uint32_t pixelOf(const CColor& c) {
+    return uint32_t(c.red) << 24 | uint32_t(c.green) << 16 | uint32_t(c.blue) << 8 | 0xFF;
+}
 
 // A frame in a window of its own, drawn once as the host's first draw would.
 struct FrameInWindow {

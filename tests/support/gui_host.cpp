@@ -74,8 +74,9 @@ void GuiHost::open() {
     }
     m_rect = *rect;  // the plug-in's record: copied at once
     const plat::Point at = m_options.position;
-    m_window = plat::Window::create(plat::Window::kOverlayWindowClass, plat::Window::kStandardHandlerAttribute,
-                                    {at.h, at.v, at.h + (m_rect.right - m_rect.left), at.v + (m_rect.bottom - m_rect.top)});
+    m_window =
+        plat::Window::create(plat::Window::kOverlayWindowClass, plat::Window::kStandardHandlerAttribute,
+                             {at.h, at.v, at.h + (m_rect.right - m_rect.left), at.v + (m_rect.bottom - m_rect.top)});
     if (!m_window) {
         ADD_FAILURE() << "the editor's rectangle makes no window";
         return;
@@ -114,8 +115,8 @@ int32_t GuiHost::handleEvent(plat::Event& event, void* data) {
     auto* self = static_cast<GuiHost*>(data);
     if (event.type.eventClass == plat::kEventClassKeyboard) {
         const int32_t opcode = event.type.kind == plat::kKeyEventRawKeyUp ? kHyxEditorKeyUp : kHyxEditorKeyDown;
-        self->m_lastAnswer = self->dispatch(opcode, int32_t(event.character), event.virtualKey,
-                                            nullptr, float(event.modifiers));
+        self->m_lastAnswer =
+            self->dispatch(opcode, int32_t(event.character), event.virtualKey, nullptr, float(event.modifiers));
         self->m_answered = true;
         return self->m_lastAnswer != -1 ? plat::kEventHandled : plat::kEventNotHandled;
     }
@@ -134,7 +135,8 @@ int32_t GuiHost::handleEvent(plat::Event& event, void* data) {
             self->m_answered = true;
             return self->m_lastAnswer != 0 ? plat::kEventHandled : plat::kEventNotHandled;
         case plat::kMouseEventWheelMoved:
-            self->m_lastAnswer = self->dispatch(kHyxVendorSpecific, kWheelVendor, kWheelCall, nullptr, event.wheelDelta);
+            self->m_lastAnswer =
+                self->dispatch(kHyxVendorSpecific, kWheelVendor, kWheelCall, nullptr, event.wheelDelta);
             self->m_answered = true;
             return self->m_lastAnswer != 0 ? plat::kEventHandled : plat::kEventNotHandled;
         default: return plat::kEventNotHandled;

@@ -60,7 +60,7 @@ intptr_t guiHostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_
 class GuiHost {
 public:
     struct Options {
-        plat::Point position{100, 80};     // where the window's content lies on the virtual screen
+        plat::Point position{100, 80};       // where the window's content lies on the virtual screen
         plat::ResourceFile resourceMap = 0;  // current during every call into the plug-in (0: none)
     };
     // One sample of a drag: where the mouse is, and what is held there.
