@@ -45,6 +45,13 @@ CDrawContext::CDrawContext(CFrame* frame, void* systemContext, void* window)
 
 CDrawContext::~CDrawContext() = default;
 
+void CDrawContext::preparePen(plat::DrawingState& s) const {
+    s.foreColor = rgb(m_frameColor);
+    // A dotted pen's gaps show what lies beneath, whatever the port's background colour.
+    s.pen.mode = plat::kModePatternOr;
+    std::memcpy(s.pen.pattern, m_lineStyle == kDottedLine ? kDottedPattern : kSolidPattern, sizeof s.pen.pattern);
+}
+
 plat::Port* CDrawContext::getPort() {
     if (m_window == nullptr) return nullptr;
     plat::Port& port = m_window->port();
@@ -75,9 +82,7 @@ void CDrawContext::lineTo(const CPoint& p) {
     DrawingScope scope(port, m_clipRect);
     if (port == nullptr) return;
     plat::DrawingState& s = port->state();
-    s.foreColor = rgb(m_frameColor);
-    s.pen.mode = plat::kModePatternCopy;
-    std::memcpy(s.pen.pattern, m_lineStyle == kDottedLine ? kDottedPattern : kSolidPattern, sizeof s.pen.pattern);
+    preparePen(s);
     s.pen.location = point(from);
     // Straight lines end one pixel before their target; the pen still goes all the way.
     if (target.v == from.v) {
@@ -95,7 +100,7 @@ void CDrawContext::polyLine(const CPoint* points, long count) {
     DrawingScope scope(port, m_clipRect);
     if (port == nullptr || points == nullptr || count <= 0) return;
     plat::DrawingState& s = port->state();
-    s.foreColor = rgb(m_frameColor);
+    preparePen(s);
     s.pen.location = point(plus(points[0], m_originOffset));
     for (long i = 1; i < count; ++i) plat::lineTo(*port, point(plus(points[i], m_originOffset)));
 }
@@ -105,7 +110,7 @@ void CDrawContext::drawRect(const CRect& r) {
     DrawingScope scope(port, m_clipRect);
     if (port == nullptr) return;
     plat::DrawingState& s = port->state();
-    s.foreColor = rgb(m_frameColor);
+    preparePen(s);
     const CPoint corners[5] = {
         {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
     s.pen.location = point(plus(corners[0], m_originOffset));
