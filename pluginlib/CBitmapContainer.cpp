@@ -16,7 +16,7 @@ int CBitmapContainer::CompareIntCB(const void* a, const void* b) {
 int CBitmapContainer::initialize(const int* ids, int count, int backgroundId) {
     std::vector<int32_t> sorted;
     if (ids != nullptr && count > 0) sorted.assign(ids, ids + count);
-    std::qsort(sorted.data(), sorted.size(), sizeof(int32_t), CompareIntCB);
+    if (!sorted.empty()) std::qsort(sorted.data(), sorted.size(), sizeof(int32_t), CompareIntCB);
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     load(std::move(sorted), backgroundId);
     return 0;

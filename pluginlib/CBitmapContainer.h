@@ -49,6 +49,6 @@ private:
 
     int32_t m_nBackgroundId = 0;
     int32_t m_nFirstId = 0;
-    std::vector<int32_t> m_ids;         // ascending, each once
-    std::vector<CBitmap*> m_bitmaps;    // the bitmap of each id, one reference each
+    std::vector<int32_t> m_ids;       // ascending, each once
+    std::vector<CBitmap*> m_bitmaps;  // the bitmap of each id, one reference each
 };

@@ -50,9 +50,10 @@ TEST(PluginLibGui, NumbersReadAsTheCLocaleReadsThemWithACommaForThePoint) {
         float number;
     };
     const Case cases[] = {
-        {"3,5", true, 3.5f}, {"3.5", true, 3.5f}, {"  -2,25 dB", true, -2.25f}, {"+4", true, 4.0f},
-        {"1e2", true, 100.0f}, {",5", true, 0.5f},  {"abc", false, 0},           {"", false, 0},
-        {"-", false, 0},       {"+-1", false, 0},
+        {"3,5", true, 3.5f}, {"3.5", true, 3.5f},   {"  -2,25 dB", true, -2.25f},
+        {"+4", true, 4.0f},  {"1e2", true, 100.0f}, {",5", true, 0.5f},
+        {"abc", false, 0},   {"", false, 0},        {"-", false, 0},
+        {"+-1", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
