@@ -16,6 +16,7 @@
 // Bad input gets one line on stderr and exit status 1; a failed export or import leaves no output behind.
 #include "codec/ac3/ac3_frame_info.h"
 #include "codec/base/kstring.h"
+#include "fileio/output_file.h"
 #include "host/audio_export.h"
 #include "host/audio_import.h"
 #include "host/codec_settings.h"
@@ -26,10 +27,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +42,9 @@
 using host::HostError;
 
 namespace {
+
+constexpr size_t kInfoBytes = 4096;  // more than the largest frame behind a time-stamp header
+constexpr size_t kMaxPresetBytes = 1 << 20;
 
 const char* const kUsage =
     "usage: ac3host export IN OUT.ac3 [--wave] [--set NAME=VALUE]... [--preset FILE] [--save-preset FILE]"
@@ -90,10 +98,16 @@ Options parseOptions(int argc, char** argv, Command command) {
     return options;
 }
 
+// A preset file whole: a bank is small, so a large file is none.
 std::vector<uint8_t> readFile(const std::string& path) {
+    fileio::requireRegularInput(path);
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw HostError("cannot read " + path);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in) throw HostError("cannot read " + path + ": " + std::strerror(errno));
+    std::vector<uint8_t> bytes(kMaxPresetBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
+    if (bytes.size() > kMaxPresetBytes) throw HostError("not a program bank of this encoder (too large)");
+    return bytes;
 }
 
 // The encoder set up as asked: the preset loaded, then each setting applied in order.
@@ -132,6 +146,22 @@ auto withProgress(const char* doing, std::function<void(double)>& progress, Job 
     }
 }
 
+// The files a command reads besides its main input, which none of its outputs may replace.
+std::vector<std::string> otherInputs(const Options& options) {
+    std::vector<std::string> inputs;
+    for (const std::string* path : {&options.preset, &options.settingsFile})
+        if (!path->empty()) inputs.push_back(*path);
+    return inputs;
+}
+
+fileio::OutputFile::Options outputOptions(bool force, std::vector<std::string> inputs) {
+    fileio::OutputFile::Options options;
+    options.replace = force;
+    options.replaceHint = " (--force replaces it)";
+    options.inputs = std::move(inputs);
+    return options;
+}
+
 int exportCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Export);
     if (options.files.size() != 2) throw HostError("export takes IN and OUT");
@@ -146,6 +176,7 @@ int exportCommand(int argc, char** argv) {
     // Restored before the export and held through it, as the host's settings dialog holds them.
     std::optional<host::CodecSettings> settings;
     std::vector<uint8_t> settingsBank;
+    std::optional<double> originTime;
     if (!options.settingsFile.empty()) {
         host::Ref<host::HostAttributeList> stored = host::readSettingsFile(options.settingsFile);
         settings.emplace(module);
@@ -154,6 +185,7 @@ int exportCommand(int argc, char** argv) {
         request.wave = request.wave || taken.wave;
         request.sampleRate = taken.sampleRate;
         settingsBank = std::move(taken.bank);
+        originTime = taken.originTime;
     }
     {
         host::EncoderPlugin encoder(bundle);
@@ -164,18 +196,28 @@ int exportCommand(int argc, char** argv) {
                 throw HostError(options.settingsFile + ": " + e.what());
             }
         }
+        // The restored origin is the one the export's time-stamp headers start from: it travels in the bank.
+        if (originTime) encoder.setValue("TimeStamp", *originTime);
         applySettings(encoder, options);
         request.bank = encoder.bank();
+        request.coding = encoder.coding();
     }
-    if (!options.savePreset.empty() && !options.force) host::prepareOutputs({options.savePreset}, false);
-    const std::string written =
-        withProgress("exporting", request.progress, [&] { return host::exportAudio(module, request); });
-    std::printf("wrote %s\n", written.c_str());
+    request.warn = [](const std::string& message) { std::fprintf(stderr, "ac3host: warning: %s\n", message.c_str()); };
+    // Every output is checked, and its temporary file made, before the export starts.
+    std::vector<std::string> inputs = otherInputs(options);
+    const std::unique_ptr<fileio::OutputFile> output = host::exportOutput(request, inputs);
+    std::unique_ptr<fileio::OutputFile> preset;
     if (!options.savePreset.empty()) {
-        host::prepareOutputs({options.savePreset}, options.force);
-        std::ofstream out(options.savePreset, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(request.bank.data()), std::streamsize(request.bank.size()));
-        if (!out.flush()) throw HostError("cannot write " + options.savePreset);
+        inputs.push_back(request.input);
+        preset = std::make_unique<fileio::OutputFile>(options.savePreset, outputOptions(options.force, inputs));
+        fileio::requireDistinct({output.get(), preset.get()});
+    }
+    const std::string written =
+        withProgress("exporting", request.progress, [&] { return host::exportAudio(module, request, *output); });
+    std::printf("wrote %s\n", written.c_str());
+    if (preset) {
+        preset->write(request.bank.data(), request.bank.size());
+        preset->commit();
         std::printf("wrote %s\n", options.savePreset.c_str());
     }
     return 0;
@@ -199,6 +241,7 @@ int importCommand(int argc, char** argv) {
     host::CodecModule module(host::defaultCodecBundle());
     const host::ImportResult result =
         withProgress("importing", request.progress, [&] { return host::importAudio(module, request); });
+    if (!result.warning.empty()) std::fprintf(stderr, "ac3host: warning: %s\n", result.warning.c_str());
     std::printf("wrote %s (%d channels, %d Hz, %lld sample frames)\n", request.output.c_str(), result.channels,
                 result.sampleRate, static_cast<long long>(result.frames));
     return 0;
@@ -208,11 +251,18 @@ int infoCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Other);
     if (options.files.size() != 1 || !options.settings.empty()) throw HostError("info takes one file");
     const std::string& path = options.files[0];
-    std::vector<uint8_t> start = readFile(path);
-    start.resize(std::min<size_t>(start.size(), 4096));
+    // Only the first frame is described: only the bytes that hold it are read.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw HostError(path + " is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw HostError("cannot read " + path + ": " + std::strerror(errno));
+    std::vector<uint8_t> start(kInfoBytes);
+    in.read(reinterpret_cast<char*>(start.data()), std::streamsize(start.size()));
+    if (in.bad()) throw HostError("reading " + path + " failed");
+    start.resize(size_t(in.gcount()));
     AC3FrameInfo info;
     if (info.parse(start.data(), int32_t(start.size())) <= 0 || info.frameSize > int32_t(start.size()))
-        throw HostError(path + ": no AC-3 frame at its start");
+        throw HostError(host::notAc3Reason(path, start, int64_t(start.size())));
     Korvandel::String text;
     info.infoText(text);
     std::printf("%s\n", text.text());
@@ -224,8 +274,12 @@ int paramsCommand(int argc, char** argv) {
     if (!options.files.empty()) throw HostError("params takes no file");
     host::EncoderPlugin encoder(host::defaultCodecBundle());
     applySettings(encoder, options);
+    const host::EncoderPlugin::Coding coding = encoder.coding();
     for (const auto& p : encoder.parameters()) {
-        const std::string form = host::EncoderPlugin::describe(p.name, p.value);
+        std::string form = host::EncoderPlugin::describe(p.name, p.value);
+        // The rate the export will use, where the mode raises it.
+        if (p.name == "DataRate" && coding.usedKbps != coding.askedKbps)
+            form += "; " + coding.mode + " uses " + std::to_string(coding.usedKbps) + " kbit/s";
         std::printf("%-34s %g%s\n", p.name.c_str(), p.value, form.empty() ? "" : ("  (" + form + ")").c_str());
     }
     return 0;
@@ -235,7 +289,7 @@ int settingsCommand(int argc, char** argv) {
     const Options options = parseOptions(argc, argv, Command::Settings);
     if (!options.files.empty()) throw HostError("settings takes no file but the one after --save");
     if (options.save.empty()) throw HostError("settings needs --save FILE");
-    if (!options.force) host::prepareOutputs({options.save}, false);
+    fileio::OutputFile out(options.save, outputOptions(options.force, otherInputs(options)));
     const std::string bundle = host::defaultCodecBundle();
 
     host::CodecModule module(bundle);
@@ -257,9 +311,9 @@ int settingsCommand(int argc, char** argv) {
     }
     for (const auto& [name, value] : own) settings.setParameter(name, value);
 
-    const host::Ref<host::HostAttributeList> stored = settings.store();
-    host::prepareOutputs({options.save}, options.force);
-    host::writeSettingsFile(options.save, *stored);
+    const std::string text = host::settingsText(*settings.store());
+    out.write(text.data(), text.size());
+    out.commit();
     std::printf("wrote %s\n", options.save.c_str());
     return 0;
 }

@@ -15,7 +15,7 @@ HostFileStream* HostFileStream::open(const char* path, Mode mode) {
         errno = EINVAL;
         return nullptr;
     }
-    const int flags = mode == ReadOnly ? O_RDONLY : O_RDWR | O_CREAT | O_EXCL;
+    const int flags = mode == ReadOnly ? O_RDONLY : mode == Existing ? O_RDWR : O_RDWR | O_CREAT | O_EXCL;
     const int fd = ::open(path, flags | O_CLOEXEC, 0666);
     return fd < 0 ? nullptr : new HostFileStream(fd);
 }
@@ -25,7 +25,9 @@ HostFileStream::~HostFileStream() { close(); }
 bool HostFileStream::close() {
     if (fd_ < 0) return true;
     const bool synced = ::fsync(fd_) == 0 || errno == EINVAL;  // EINVAL: a stream that cannot be synced
+    if (!synced) lastError_ = errno;
     const bool closed = ::close(fd_) == 0;
+    if (!closed && synced) lastError_ = errno;
     fd_ = -1;
     return synced && closed;
 }
@@ -43,6 +45,7 @@ tresult HostFileStream::read(void* buffer, int32_t count, int32_t* done) {
         const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + total, size_t(count - total));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            lastError_ = errno;
             if (done) *done = total;
             return ResultFailed;
         }
@@ -60,7 +63,10 @@ tresult HostFileStream::write(const void* buffer, int32_t count, int32_t* done) 
     while (total < count) {
         const ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + total, size_t(count - total));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the device is full or failing
+        if (n <= 0) {  // the device is full or failing
+            lastError_ = n < 0 ? errno : ENOSPC;
+            break;
+        }
         total += int32_t(n);
     }
     if (done) *done = total;

@@ -11,6 +11,7 @@ public:
     enum Mode {
         ReadOnly,   // an existing file
         CreateNew,  // a new file for reading and writing; an existing file is never replaced
+        Existing,   // an existing file for reading and writing, such as an output's temporary file
     };
 
     // The open stream carrying one reference, or null (errno tells why).
@@ -28,11 +29,16 @@ public:
     // fail. The destructor closes a stream that is still open.
     bool close();
 
+    // errno of the last transfer that failed or fell short (ENOSPC for a write the device took no byte of);
+    // 0 while none did.
+    int lastError() const { return lastError_; }
+
 private:
     explicit HostFileStream(int fd) : fd_(fd) {}
     ~HostFileStream() override;
 
     int fd_;
+    int lastError_ = 0;
 };
 
 }  // namespace host

@@ -1,15 +1,16 @@
 #include "host/settings_file.h"
 
 #include "codec/base/interface_ids.h"
+#include "fileio/output_file.h"
 #include "host/host_error.h"
 #include "host/host_memory_stream.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using namespace Korvandel;
 
@@ -18,6 +19,13 @@ namespace host {
 namespace {
 
 const char* const kFirstLine = "Zelvor codec settings 1";
+
+// The keys the codec settings and the export read, with the one kind each takes.
+const std::pair<const char*, const char*> kKnownKinds[] = {
+    {"AC3EncoderPreset", "bytes"},  {"AddWaveHeader", "integer"},     {"AudioSampleRate", "float"},
+    {"AudioSampleSize", "integer"}, {"AudioSampleFormat", "integer"}, {"AudioOriginTime", "float"},
+    {"MediaFrameRate", "float"},    {"MediaDropFrames", "integer"},
+};
 
 bool writableKey(const std::string& key) {
     if (key.empty()) return false;
@@ -96,20 +104,22 @@ std::vector<uint8_t> streamBytes(FUnknown* object) {
     return bytes;
 }
 
-void writeSettingsFile(const std::string& path, const HostAttributeList& list) {
+std::string settingsText(const HostAttributeList& list) {
     std::string text = std::string(kFirstLine) + "\n";
     for (const auto& [key, value] : list.values()) {
         if (!writableKey(key)) throw HostError("the settings key \"" + key + "\" cannot be written");
         text += key + " " + valueText(key, value) + "\n";
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        throw HostError("cannot write " + path);
-    }
+    return text;
+}
+
+void writeSettingsFile(const std::string& path, const HostAttributeList& list) {
+    const std::string text = settingsText(list);
+    fileio::OutputFile::Options options;
+    options.replace = true;
+    fileio::OutputFile out(path, options);
+    out.write(text.data(), text.size());
+    out.commit();
 }
 
 Ref<HostAttributeList> readSettingsFile(const std::string& path) {
@@ -133,6 +143,9 @@ Ref<HostAttributeList> readSettingsFile(const std::string& path) {
         if (!std::getline(fields >> std::ws, text)) text.clear();
         if (key.empty() || kind.empty() || text.find(' ') != std::string::npos) throw fail("not KEY KIND VALUE");
         if (list->find(key.c_str())) throw fail(key + " twice");
+        // A key the codec settings read takes one kind: another would be ignored without a word.
+        for (const auto& [known, wanted] : kKnownKinds)
+            if (key == known && kind != wanted) throw fail(key + " is of the kind " + wanted + ", not " + kind);
 
         AttributeValue value;  // assigned an owned copy of each value built here
         std::vector<uint8_t> bytes;

@@ -22,8 +22,12 @@ namespace host {
 
 using Korvandel::Ref;  // the module's holder of one counted reference
 
-// Writes the list to `path` (replacing a file there). Throws HostError for a value the format cannot keep
-// (an object that is no byte stream, a key it cannot write) or a failed write; nothing is left at `path` then.
+// The text of a settings file holding the list. Throws HostError for a value the format cannot keep (an object
+// that is no byte stream, a key it cannot write).
+std::string settingsText(const HostAttributeList& list);
+
+// Writes the list to `path` whole or not at all (through a temporary file), replacing a file there. Throws
+// HostError as settingsText, fileio::Error when the file cannot be written; nothing is left at `path` then.
 void writeSettingsFile(const std::string& path, const HostAttributeList& list);
 
 // The list kept in the file; object values come back as memory streams. Throws HostError with the line for

@@ -63,8 +63,7 @@ void CBitmap::drawAlphaBlend(CDrawContext* context, CRect& rect, const CPoint& o
     copyInto(context, rect, offset, Mode::kBlend, alpha);
 }
 
-void CBitmap::copyInto(CDrawContext* context, const CRect& rect, const CPoint& offset, Mode mode,
-                       unsigned char alpha) {
+void CBitmap::copyInto(CDrawContext* context, const CRect& rect, const CPoint& offset, Mode mode, unsigned char alpha) {
     if (context == nullptr) return;
     context->getPort();
     plat::Port* target = context->getBitmap();
@@ -78,19 +77,15 @@ void CBitmap::copyInto(CDrawContext* context, const CRect& rect, const CPoint& o
         s.foreColor = plat::kBlackColor;
         s.backColor = plat::kWhiteColor;
         switch (mode) {
-        case Mode::kCopy:
-            plat::copyPixels(*m_imageWorld, from, *target, to);
-            break;
-        case Mode::kTransparent:
-            CColor2RGBColor(m_transparentColor, s.backColor);
-            if (m_maskWorld != nullptr)
-                plat::copyPixelsMasked(*m_imageWorld, *m_maskWorld, from, *target, to);
-            else
-                plat::copyPixelsTransparent(*m_imageWorld, from, *target, to, s.backColor);
-            break;
-        case Mode::kBlend:
-            plat::copyPixelsBlend(*m_imageWorld, from, *target, to, alpha);
-            break;
+            case Mode::kCopy: plat::copyPixels(*m_imageWorld, from, *target, to); break;
+            case Mode::kTransparent:
+                CColor2RGBColor(m_transparentColor, s.backColor);
+                if (m_maskWorld != nullptr)
+                    plat::copyPixelsMasked(*m_imageWorld, *m_maskWorld, from, *target, to);
+                else
+                    plat::copyPixelsTransparent(*m_imageWorld, from, *target, to, s.backColor);
+                break;
+            case Mode::kBlend: plat::copyPixelsBlend(*m_imageWorld, from, *target, to, alpha); break;
         }
         s.foreColor = fore;
         s.backColor = back;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "hyx/CFrame.h"
 #include "hyx/DrawingScope.h"
 #include "platform/raster.h"
 #include "platform/window.h"
@@ -30,6 +31,7 @@ plat::Point point(const CPoint& p) { return {p.h, p.v}; }
 CDrawContext::CDrawContext(CFrame* frame, void* systemContext, void* window)
     : m_systemContext(systemContext), m_window(static_cast<plat::Window*>(window)), m_frame(frame) {
     m_clipRect = CRect(0, 0, 1000, 1000);
+    if (m_frame != nullptr) m_frame->getViewSize(m_clipRect);
     m_frameColor = kWhiteCColor;
     m_fillColor = kBlackCColor;
     m_fontColor = kWhiteCColor;
@@ -42,6 +44,13 @@ CDrawContext::CDrawContext(CFrame* frame, void* systemContext, void* window)
 }
 
 CDrawContext::~CDrawContext() = default;
+
+void CDrawContext::preparePen(plat::DrawingState& s) const {
+    s.foreColor = rgb(m_frameColor);
+    // A dotted pen's gaps show what lies beneath, whatever the port's background colour.
+    s.pen.mode = plat::kModePatternOr;
+    std::memcpy(s.pen.pattern, m_lineStyle == kDottedLine ? kDottedPattern : kSolidPattern, sizeof s.pen.pattern);
+}
 
 plat::Port* CDrawContext::getPort() {
     if (m_window == nullptr) return nullptr;
@@ -73,9 +82,7 @@ void CDrawContext::lineTo(const CPoint& p) {
     DrawingScope scope(port, m_clipRect);
     if (port == nullptr) return;
     plat::DrawingState& s = port->state();
-    s.foreColor = rgb(m_frameColor);
-    s.pen.mode = plat::kModePatternCopy;
-    std::memcpy(s.pen.pattern, m_lineStyle == kDottedLine ? kDottedPattern : kSolidPattern, sizeof s.pen.pattern);
+    preparePen(s);
     s.pen.location = point(from);
     // Straight lines end one pixel before their target; the pen still goes all the way.
     if (target.v == from.v) {
@@ -93,7 +100,7 @@ void CDrawContext::polyLine(const CPoint* points, long count) {
     DrawingScope scope(port, m_clipRect);
     if (port == nullptr || points == nullptr || count <= 0) return;
     plat::DrawingState& s = port->state();
-    s.foreColor = rgb(m_frameColor);
+    preparePen(s);
     s.pen.location = point(plus(points[0], m_originOffset));
     for (long i = 1; i < count; ++i) plat::lineTo(*port, point(plus(points[i], m_originOffset)));
 }
@@ -103,9 +110,9 @@ void CDrawContext::drawRect(const CRect& r) {
     DrawingScope scope(port, m_clipRect);
     if (port == nullptr) return;
     plat::DrawingState& s = port->state();
-    s.foreColor = rgb(m_frameColor);
-    const CPoint corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
-                               {r.left, r.top}};
+    preparePen(s);
+    const CPoint corners[5] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
     s.pen.location = point(plus(corners[0], m_originOffset));
     for (int i = 1; i < 5; ++i) plat::lineTo(*port, point(plus(corners[i], m_originOffset)));
 }

@@ -22,7 +22,6 @@
 class CFrame;
 
 namespace plat {
-class Port;
 class Window;
 }  // namespace plat
 
@@ -124,6 +123,9 @@ protected:
     bool m_portPrepared = false;
 
 private:
+    // The pen of lines and outlines: the frame colour and this context's line style.
+    void preparePen(plat::DrawingState& s) const;
+
     CDrawContext(const CDrawContext&) = delete;
     CDrawContext& operator=(const CDrawContext&) = delete;
 };

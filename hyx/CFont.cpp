@@ -12,6 +12,6 @@ const unsigned char kSymbol[] = "\x06"
 }  // namespace
 
 const unsigned char* const macXfontNames[kNumFonts] = {kLucidaGrand, kLucidaGrand, kLucidaGrand, kLucidaGrand,
-                                                        kAndaleMono,  kAndaleMono,  kAndaleMono,  kSymbol};
+                                                       kAndaleMono,  kAndaleMono,  kAndaleMono,  kSymbol};
 
 const long standardFontSize[kNumFonts] = {12, 18, 14, 12, 10, 9, 9, 12};

@@ -70,9 +70,7 @@ std::unique_ptr<Port> decodeBmp(const uint8_t* bytes, size_t size) {
                 if (alpha != 0) a = field(word, alpha);
             }
             // As with every picture, what is transparent shows white.
-            out[0] = uint8_t((r * unsigned(a) + 255 * (255 - unsigned(a)) + 127) / 255);
-            out[1] = uint8_t((g * unsigned(a) + 255 * (255 - unsigned(a)) + 127) / 255);
-            out[2] = uint8_t((b * unsigned(a) + 255 * (255 - unsigned(a)) + 127) / 255);
+            out[0] = overWhite(r, a), out[1] = overWhite(g, a), out[2] = overWhite(b, a);
             out[3] = 0xFF;
         }
     }

@@ -23,6 +23,8 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
     r->at += count;
 }
 
+// Failures end the decode silently: the caller only learns that there is no picture.
+[[noreturn]] void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet(png_structp, png_const_charp) {}
 
 // Everything that must survive a longjmp out of libpng lives outside the frame that calls setjmp.
@@ -64,7 +66,7 @@ bool isPng(const uint8_t* bytes, size_t size) { return size >= 8 && png_sig_cmp(
 
 std::unique_ptr<Port> decodePng(const uint8_t* bytes, size_t size) {
     Decode d;
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, quiet);
     if (d.png == nullptr) return nullptr;
     d.info = png_create_info_struct(d.png);
     if (d.info == nullptr) return nullptr;
@@ -76,9 +78,8 @@ std::unique_ptr<Port> decodePng(const uint8_t* bytes, size_t size) {
     uint8_t* out = port->pixels();
     for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
         const uint8_t* p = d.rgba.data() + i * 4;
-        const unsigned a = p[3];
         // Flattened over white: what shows through a partly transparent pixel is the white behind it.
-        for (int k = 0; k < 3; ++k) out[i * 4 + k] = uint8_t((p[k] * a + 255 * (255 - a) + 127) / 255);
+        for (int k = 0; k < 3; ++k) out[i * 4 + k] = overWhite(p[k], p[3]);
         out[i * 4 + 3] = 0xFF;
     }
     return port;

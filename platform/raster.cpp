@@ -49,9 +49,7 @@ void put(uint8_t* p, Rgb c) {
     p[3] = 0xFF;
 }
 
-bool patternBit(const uint8_t (&pattern)[8], int64_t h, int64_t v) {
-    return (pattern[v & 7] & (0x80 >> (h & 7))) != 0;
-}
+bool patternBit(const uint8_t (&pattern)[8], int64_t h, int64_t v) { return (pattern[v & 7] & (0x80 >> (h & 7))) != 0; }
 
 // Paints one pixel of a pattern operation; `copy` paints clear bits in the background colour.
 void paint(Port& port, int64_t h, int64_t v, const uint8_t (&pattern)[8], bool copy) {

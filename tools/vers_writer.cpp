@@ -8,10 +8,10 @@
 // version text. The file is written under a temporary name and renamed, so a failed run leaves nothing.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -90,24 +90,6 @@ int main(int argc, char** argv) {
     if (!appendLengthPrefixed(bytes, shortText)) return fail("the short version text is longer than 255 bytes");
     if (!appendLengthPrefixed(bytes, longText)) return fail("the long version text is longer than 255 bytes");
 
-    std::filesystem::path target(output);
-    std::error_code error;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    std::filesystem::path temporary = target;
-    temporary += ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return fail("cannot write " + output);
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return fail("cannot write " + output);
-    }
+    if (!writeWholeFile(output, bytes.data(), bytes.size())) return fail("cannot write " + output);
     return 0;
 }

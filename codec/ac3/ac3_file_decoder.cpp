@@ -33,7 +33,7 @@ int32_t AC3FileDecoder::channelPosition(int32_t acmod, bool lfeon, int32_t outpu
 }
 
 AC3FileDecoder::AC3FileDecoder(AC3DecoderProcess* process)
-    : AudioDecoder(nullptr), process_(process), frame_(kFrameBufferBytes), pcm_(kPcmSamples) {
+    : AudioDecoder(nullptr), process_(process), pcm_(kPcmSamples), window_(kWindowBytes) {
     ring_.setResizable(true);
     std::fill(std::begin(map_), std::end(map_), -1);
 }
@@ -59,6 +59,7 @@ tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* a
     AC3FrameInfo info;
     if (info.parse(head, n) <= 0 || info.frameSize > n) return ResultFalse;
     info_ = info;
+    size_ = size;
 
     String text;
     info_.infoText(text);
@@ -87,6 +88,8 @@ tresult AC3FileDecoder::openInput(IHostByteStream* stream, IHostAttributeList* a
     const int64_t samples = int64_t(double(info_.sampleRate) * 8.0 * audioBytes / info_.bitRate());
     set(attributes, "MediaFrameCount", AttributeValue::ofInteger(samples / kFrameSamples * kFrameSamples));
 
+    windowBytes_ = 0;
+    decodedAny_ = false;
     resetReading(0, info_.frameSize);
     return AudioDecoder::openInput(stream, attributes);
 }
@@ -102,34 +105,37 @@ int32_t AC3FileDecoder::readSamples(int16_t* samples, int32_t frames) {
     const int64_t want = int64_t(channels) * frames;
     if (want > kMaxRequestSamples) return -1;
     if (notStarted_ && !start(int32_t(want))) return -1;
-    while (ring_.queued() < want && state_ == State::Reading) decodeNext();
-    // A failure after decoded samples shows once they are delivered.
-    if (ring_.queued() == 0 && state_ == State::Failed) return -1;
+    fill(want);
+    // A failure after decoded samples shows once they are delivered; a stream of which no frame decodes is one.
+    if (ring_.queued() == 0 && (state_ == State::Failed || !decodedAny_)) return -1;
     return ring_.take(samples, int32_t(want)) / channels;
 }
 
 int64_t AC3FileDecoder::seekInput(int64_t frame) {
     if (!inputStream() || info_.frameSize <= 0 || frame < 0) return -1;
-    int64_t resume = 0;
-    if (inputStream()->tell(&resume) != ResultOk) return -1;
-    // Decoding starts one frame early: its last block overlaps the first block of the frame sought.
+    // Decoding starts one frame early: its last block overlaps the first block of the frame sought. Frames are
+    // counted as reading counts them, those that damage took included.
     const int64_t target = frame / kFrameSamples;
     const int64_t first = std::max<int64_t>(target - 1, 0);
-    int64_t pos = 0;
-    int32_t size = info_.frameSize;
-    AC3FrameInfo header;
-    bool found = seekTo(0);
-    for (int64_t index = 0; found; ++index) {
-        found = readFrame(frame_.data(), size, std::max(size, info_.frameSize), pos, header) == Read::Frame;
-        if (found && index == first) break;
-    }
-    if (!found || !seekTo(pos)) {
-        seekTo(resume);
-        return -1;
+    Reading at;
+    at.pos = 0;
+    at.lastSize = info_.frameSize;
+    Found found;
+    int64_t index = 0;
+    for (;;) {
+        if (nextFrame(at, found) != Next::Frame) return -1;
+        index += at.lostFrames;
+        if (index >= first) break;
+        at.pos = found.pos + found.size;
+        at.lastSize = found.size;
+        ++index;
     }
     if (!notStarted_) process_->suspendDecoder();
     notStarted_ = true;  // the next read prepares the decoder afresh and empties the ring
-    resetReading(pos, size);
+    // When the damage took the frame before the one sought, decoding starts with silence in its place.
+    const int64_t silent = index - first;
+    resetReading(found.pos, found.size);
+    silence_ = silent;
     discard_ = ((target - first) * kFrameSamples + frame % kFrameSamples) * info_.channelCount();
     return frame;
 }
@@ -151,83 +157,152 @@ bool AC3FileDecoder::start(int32_t want) {
 
 void AC3FileDecoder::resetReading(int64_t position, int32_t frameSize) {
     state_ = State::Reading;
-    frameBytes_ = goodSize_ = frameSize;
-    goodEnd_ = position;
-    silentSinceGood_ = 0;
+    reading_ = Reading{position, frameSize, 0};
+    silence_ = 0;
+    held_ = 0;
     discard_ = 0;
 }
 
-void AC3FileDecoder::decodeNext() {
-    int64_t pos = 0;
-    int32_t size = frameBytes_;
-    AC3FrameInfo header;
-    const Read read = readFrame(frame_.data(), size, std::max(size, goodSize_), pos, header);
-    if (read != Read::Frame) {
-        state_ = read == Read::End ? State::Ended : State::Failed;
-        return;
-    }
-    frameBytes_ = size;
-    // Silence for the frames that a resynchronisation skipped, counted in the length of the last good one.
-    const int64_t due = std::llround(double(pos - goodEnd_) / goodSize_);
-    for (; silentSinceGood_ < due && state_ == State::Reading; ++silentSinceGood_) queueSilence();
-
-    const int32_t skip = header.type == AC3FrameInfo::TypeTimeStamp ? AC3FrameInfo::kTimeStampBytes : 0;
-    const int32_t n = process_->decodeFrame(frame_.data() + skip, size - skip, pcm_.data(), kPcmSamples);
-    if (n > 0) {
-        queue(pcm_.data(), n);
-        goodEnd_ = pos + size;
-        goodSize_ = size;
-        silentSinceGood_ = 0;
-    } else {
-        queueSilence();  // a refused frame keeps its place in time
-        ++silentSinceGood_;
-    }
-}
-
-AC3FileDecoder::Read AC3FileDecoder::readFrame(uint8_t* buffer, int32_t& size, int32_t reach, int64_t& pos,
-                                               AC3FrameInfo& header) {
-    if (inputStream()->tell(&pos) != ResultOk) return Read::Failed;
-    int32_t got = readBytes(buffer, size);
-    if (got < 0) return Read::Failed;
-    if (got == 0) return Read::End;
-    int32_t length = header.parseHeader(buffer, got);
-    if (length < 0) {
-        const Read found = resync(buffer, reach, pos);
-        if (found != Read::Frame) return found;
-        if (!seekTo(pos) || (got = readBytes(buffer, size)) < 0) return Read::Failed;
-        length = header.parseHeader(buffer, got);
-        if (length < 0) return Read::End;
-    }
-    if (length > got) {
-        // A longer frame than the last one: the rest follows. Fewer bytes than it needs end the data.
-        if (got < size) return Read::End;
-        const int32_t more = readBytes(buffer + got, length - got);
-        if (more < 0) return Read::Failed;
-        if (got + more < length) return Read::End;
-        got = length;
-    }
-    if (got != length && !seekTo(pos + length)) return Read::Failed;
-    size = length;
-    return Read::Frame;
-}
-
-AC3FileDecoder::Read AC3FileDecoder::resync(uint8_t* buffer, int32_t reach, int64_t& pos) {
-    const int64_t from = pos + kResyncSkipBytes;
-    if (!seekTo(from)) return Read::Failed;
-    // Room for a header that starts at the end of the reach, behind its time-stamp header.
-    const int32_t got = readBytes(buffer, reach + AC3FrameInfo::kTimeStampBytes + AC3FrameInfo::kSyncInfoBytes);
-    if (got < 0) return Read::Failed;
-    for (int32_t at = 0; at < std::min(got, reach); ++at) {
-        const int32_t i = AC3FrameInfo::findSync(buffer + at, got - at);
-        if (i < 0 || at + i >= reach) break;
-        at += i;
-        AC3FrameInfo candidate;
-        if (candidate.parseHeader(buffer + at, got - at) > 0) {
-            pos = from + at;
-            return Read::Frame;
+void AC3FileDecoder::fill(int64_t want) {
+    while (ring_.queued() < want && state_ != State::Failed) {
+        // Silence before the first frame that decodes waits for it: a stream of which none decodes is no audio.
+        if (silence_ > 0 && (decodedAny_ || held_ > 0)) {
+            queueSilence();
+            --silence_;
+        } else if (held_ > 0) {
+            queue(pcm_.data(), held_);
+            held_ = 0;
+        } else if (state_ == State::Reading) {
+            decodeNext();
+        } else {
+            break;
         }
     }
-    return Read::End;
+}
+
+void AC3FileDecoder::decodeNext() {
+    Found found;
+    const Next next = nextFrame(reading_, found);
+    if (next != Next::Frame) {
+        state_ = next == Next::Failed ? State::Failed : State::Ended;
+        if (next == Next::RateChange) {
+            silence_ += reading_.lostFrames;
+            // The host finds the frame where the new sample rate begins.
+            inputStream()->seek(found.pos, IHostByteStream::SeekFromStart, nullptr);
+        }
+        return;
+    }
+    silence_ += reading_.lostFrames;
+    reading_.pos = found.pos + found.size;
+    reading_.lastSize = found.size;
+
+    int32_t got = 0;
+    const uint8_t* frame = bytesAt(found.pos, found.size, got);
+    if (!frame || got < found.size) {
+        state_ = State::Failed;
+        return;
+    }
+    const int32_t skip = found.header.type == AC3FrameInfo::TypeTimeStamp ? AC3FrameInfo::kTimeStampBytes : 0;
+    const int32_t n = process_->decodeFrame(frame + skip, found.size - skip, pcm_.data(), kPcmSamples);
+    if (n > 0) {
+        held_ = n;
+        decodedAny_ = true;
+    } else {
+        ++silence_;  // a refused frame keeps its place in time
+    }
+}
+
+bool AC3FileDecoder::frameAt(int64_t pos, Found& found) {
+    int32_t got = 0;
+    const uint8_t* bytes = bytesAt(pos, kPeekBytes, got);
+    if (!bytes) return false;
+    found.pos = pos;
+    found.size = found.header.parseHeader(bytes, got);
+    return found.size > 0;
+}
+
+bool AC3FileDecoder::confirmed(const Found& found) {
+    const int64_t end = found.pos + found.size;
+    if (end == size_) return true;
+    Found next;
+    return end < size_ && frameAt(end, next) && next.header.sampleRate == found.header.sampleRate &&
+           next.header.type == found.header.type;
+}
+
+AC3FileDecoder::Next AC3FileDecoder::nextFrame(Reading& at, Found& found) {
+    at.lostFrames = 0;
+    if (at.pos >= size_) return Next::End;
+    int32_t got = 0;
+    if (!bytesAt(at.pos, 1, got)) return Next::Failed;
+    // Where the next frame should begin: a header like the last one's is taken as it stands (so the last frame
+    // counts also with bytes behind it); any other must be confirmed by the frame behind it.
+    if (frameAt(at.pos, found)) {
+        const bool likeTheLast = found.header.sampleRate == info_.sampleRate && found.header.type == info_.type &&
+                                 std::abs(found.size - at.lastSize) <= kPaddingBytes;
+        if (likeTheLast || confirmed(found)) {
+            if (found.pos + found.size > size_) return Next::End;  // cut short
+            return found.header.sampleRate == info_.sampleRate ? Next::Frame : Next::RateChange;
+        }
+    }
+    // Damage: the first frame start further on that the next one confirms, however far the damage reaches.
+    for (int64_t from = at.pos + 1; from < size_;) {
+        const uint8_t* bytes = bytesAt(from, kWindowBytes, got);
+        if (!bytes) return Next::Failed;
+        if (got == 0) break;
+        // A sync word near the window's end is looked at again from the start of the next window.
+        const int32_t scan = from + got >= size_ ? got : std::max(got - kPeekBytes, 1);
+        for (int32_t i = 0; i < scan;) {
+            const int32_t offset = AC3FrameInfo::findSync(bytes + i, got - i);
+            if (offset < 0 || i + offset >= scan) break;
+            const int64_t candidate = from + i + offset;
+            i += offset + 1;
+            if (!frameAt(candidate, found) || found.pos + found.size > size_ || !confirmed(found)) {
+                bytes = bytesAt(from, kWindowBytes, got);  // the checks may have moved the window
+                if (!bytes) return Next::Failed;
+                continue;
+            }
+            at.lostFrames = framesIn(candidate - at.pos, at.lastSize, found.size);
+            return found.header.sampleRate == info_.sampleRate ? Next::Frame : Next::RateChange;
+        }
+        from += scan;
+    }
+    return Next::End;
+}
+
+int64_t AC3FileDecoder::framesIn(int64_t bytes, int32_t before, int32_t after) const {
+    if (bytes <= 0 || before <= 0 || after <= 0) return 0;
+    // Frames of one length (or of one data rate at 44.1 kHz, a padding word apart).
+    if (std::abs(before - after) <= kPaddingBytes) return (bytes + before / 2) / before;
+    // A change of data rate in the damage: frames of the old length, then of the new; the fewest that fill it
+    // exactly, else the count at the mean length.
+    int64_t best = -1;
+    for (int64_t late = 0; late * after <= bytes; ++late) {
+        const int64_t rest = bytes - late * after;
+        if (rest % before == 0 && (best < 0 || rest / before + late < best)) best = rest / before + late;
+    }
+    return best >= 0 ? best : (2 * bytes + (before + after) / 2) / (before + after);
+}
+
+const uint8_t* AC3FileDecoder::bytesAt(int64_t pos, int32_t n, int32_t& got) {
+    got = 0;
+    if (pos < 0) return nullptr;
+    n = std::min(n, kWindowBytes);
+    const int64_t end = windowStart_ + windowBytes_;
+    const bool inside = pos >= windowStart_ && pos <= end;
+    // Read again only when the bytes asked for are not all there (short of the end of the data), and then from
+    // where they start.
+    if (!inside || (pos + n > end && end < size_)) {
+        windowBytes_ = 0;
+        int64_t reached = -1;
+        if (inputStream()->seek(pos, IHostByteStream::SeekFromStart, &reached) != ResultOk || reached != pos)
+            return nullptr;
+        int32_t done = 0;
+        if (inputStream()->read(window_.data(), kWindowBytes, &done) != ResultOk) return nullptr;
+        windowStart_ = pos;
+        windowBytes_ = std::clamp(done, 0, kWindowBytes);
+    }
+    got = int32_t(std::clamp<int64_t>(windowStart_ + windowBytes_ - pos, 0, n));
+    return window_.data() + (pos - windowStart_);
 }
 
 void AC3FileDecoder::queue(const int16_t* samples, int32_t n) {
@@ -244,17 +319,7 @@ void AC3FileDecoder::queue(const int16_t* samples, int32_t n) {
 }
 
 void AC3FileDecoder::queueSilence() {
-    std::fill(pcm_.begin(), pcm_.begin() + kFrameSamples * info_.channelCount(), int16_t(0));
-    queue(pcm_.data(), kFrameSamples * info_.channelCount());
-}
-
-int32_t AC3FileDecoder::readBytes(uint8_t* buffer, int32_t n) {
-    int32_t done = 0;
-    if (inputStream()->read(buffer, n, &done) != ResultOk) return -1;
-    return std::clamp(done, 0, n);
-}
-
-bool AC3FileDecoder::seekTo(int64_t position) {
-    int64_t reached = -1;
-    return inputStream()->seek(position, IHostByteStream::SeekFromStart, &reached) == ResultOk && reached == position;
+    // The decoded frame in pcm_ may still wait behind the silence: the silence comes from a buffer of its own.
+    static const std::vector<int16_t> kSilence(size_t(kFrameSamples) * AC3DecoderProcess::kMaxChannels, 0);
+    queue(kSilence.data(), kFrameSamples * info_.channelCount());
 }

@@ -9,9 +9,13 @@
 // "AudioByteOrder" (1), "MediaFrameCount" (integers). Samples are interleaved L R C LFE then the surrounds,
 // leaving out the channels the stream lacks.
 //
-// Damage: a frame the decoder refuses becomes one frame of silence, and after a frame header that does not
-// parse the reader searches one frame length for the next, putting silence in place of the frames it skipped,
-// so the length stays true; a longer damaged region ends the stream there.
+// Damage: a frame the decoder refuses becomes one frame of silence. Where no frame header stands where the
+// next frame should begin, the reader searches on, as far as it takes, for a frame whose header is confirmed by
+// the one behind it (or by the end of the data), and puts silence in place of the frames the damage took,
+// counted from the frames' own sizes, so the length stays true. A file from which no frame decodes fails.
+//
+// A change of sample rate ends the stream (one sample rate is all the host's output can carry): the reads
+// deliver the audio before it, then answer 0, and the stream is left at the first frame of the new rate.
 #pragma once
 
 #include "codec/ac3/ac3_decoder_process.h"
@@ -24,14 +28,15 @@
 
 class AC3FileDecoder : public Korvandel::AudioDecoder {
 public:
-    static constexpr int32_t kFrameSamples = 1536;      // per channel
-    static constexpr int32_t kDecoderBlock = 4096;      // the block size the decoder is prepared with
-    static constexpr int32_t kHeadBytes = 4096;         // read by openInput to recognise the stream
-    static constexpr int32_t kFrameBufferBytes = 9216;  // more than a frame with its time-stamp header
-    static constexpr int32_t kPcmSamples = 32768;       // one decoded frame, interleaved
+    static constexpr int32_t kFrameSamples = 1536;  // per channel
+    static constexpr int32_t kDecoderBlock = 4096;  // the block size the decoder is prepared with
+    static constexpr int32_t kHeadBytes = 4096;     // read by openInput to recognise the stream
+    static constexpr int32_t kPcmSamples = 32768;   // one decoded frame, interleaved
     static constexpr int32_t kRingSamples = 262144;
-    static constexpr int32_t kRingSpare = 16384;     // beyond a request larger than the ring
-    static constexpr int32_t kResyncSkipBytes = 18;  // past the point where a header failed
+    static constexpr int32_t kRingSpare = 16384;    // beyond a request larger than the ring
+    static constexpr int32_t kWindowBytes = 65536;  // read ahead at a time
+    // Enough for a frame header behind a time-stamp header.
+    static constexpr int32_t kPeekBytes = AC3FrameInfo::kTimeStampBytes + AC3FrameInfo::kHeaderBytes;
 
     // Takes over the caller's reference to the process.
     explicit AC3FileDecoder(AC3DecoderProcess* process);
@@ -43,7 +48,7 @@ public:
     // ResultOk when the bytes begin with an AC-3 frame header, else ResultFalse.
     Korvandel::tresult probeInput(const void* bytes, int32_t count) override;
     // Up to `frames` sample frames; fewer only at the end of the data (0 then). -1 when the stream fails, the
-    // decoder cannot be prepared, or before openInput and after closeInput.
+    // decoder cannot be prepared, no frame of the stream decodes, or before openInput and after closeInput.
     int32_t readSamples(int16_t* samples, int32_t frames) override;
     // Moves to sample frame `frame`, counted in the frames the file holds; the position reached, or -1
     // (nothing changed) when the stream has no such frame or cannot be read there.
@@ -58,20 +63,35 @@ protected:
     ~AC3FileDecoder() override;
 
 private:
-    enum class Read { Frame, End, Failed };
+    // A frame found in the stream: where it begins, its length (with a time-stamp header) and its header.
+    struct Found {
+        int64_t pos = 0;
+        int32_t size = 0;
+        AC3FrameInfo header;
+    };
+    enum class Next { Frame, End, RateChange, Failed };
+    struct Reading {
+        int64_t pos = 0;         // where the next frame should begin
+        int32_t lastSize = 0;    // length of the last frame taken, good or refused
+        int64_t lostFrames = 0;  // frames the last search skipped
+    };
 
     bool start(int32_t want);
-    // Decodes the next frame into the ring, or silence for it and for frames the damage swallowed.
+    // Queues what comes next until the ring holds `want` samples or the stream has ended.
+    void fill(int64_t want);
+    // Reads the next frame and decodes it: held for the ring, or counted as silence with what damage took.
     void decodeNext();
-    // The next frame into `buffer`: its start `pos`, its length `size` (in: the last frame's) and `header`.
-    // `reach` bytes behind a header that fails are searched for the next one.
-    Read readFrame(uint8_t* buffer, int32_t& size, int32_t reach, int64_t& pos, AC3FrameInfo& header);
-    // The first frame header within `reach` bytes from kResyncSkipBytes past `pos`; `pos` is moved to it.
-    Read resync(uint8_t* buffer, int32_t reach, int64_t& pos);
+    // The next frame from `at.pos` on: there, or after the damage as far as it reaches.
+    Next nextFrame(Reading& at, Found& found);
+    bool frameAt(int64_t pos, Found& found);
+    // Whether a frame's start is confirmed: the next frame's header follows it, or the data ends with it.
+    bool confirmed(const Found& found);
+    int64_t framesIn(int64_t bytes, int32_t before, int32_t after) const;
+    // Bytes [pos, pos + n) of the stream, through a read-ahead window; fewer at the end of the data, null when
+    // the stream fails.
+    const uint8_t* bytesAt(int64_t pos, int32_t n, int32_t& got);
     void queue(const int16_t* samples, int32_t n);
     void queueSilence();
-    int32_t readBytes(uint8_t* buffer, int32_t n);  // bytes read, -1 when the stream fails
-    bool seekTo(int64_t position);
     void resetReading(int64_t position, int32_t frameSize);
 
     Korvandel::Ref<AC3DecoderProcess> process_;
@@ -79,14 +99,18 @@ private:
     bool notStarted_ = true;
     Korvandel::CmTRingBuffer<int16_t> ring_;
     int32_t map_[AC3DecoderProcess::kMaxChannels];
-    std::vector<uint8_t> frame_;
     std::vector<int16_t> pcm_;
+    int64_t size_ = 0;  // of the stream
 
-    // Reading.
+    // Read-ahead window.
+    std::vector<uint8_t> window_;
+    int64_t windowStart_ = 0;
+    int32_t windowBytes_ = 0;
+
     enum class State { Reading, Ended, Failed } state_ = State::Reading;
-    int32_t frameBytes_ = 0;       // length of the last frame read
-    int64_t goodEnd_ = 0;          // stream position behind the last frame decoded
-    int32_t goodSize_ = 0;         // its length: frames skipped by damage are counted in it
-    int64_t silentSinceGood_ = 0;  // frames of silence queued since then
-    int64_t discard_ = 0;          // samples still to drop after a seek
+    Reading reading_;
+    int64_t silence_ = 0;      // frames of silence due before what comes next
+    int32_t held_ = 0;         // samples of a decoded frame in pcm_, due after the silence
+    bool decodedAny_ = false;  // since openInput: until a frame decodes, the silence waits
+    int64_t discard_ = 0;      // samples still to drop after a seek
 };

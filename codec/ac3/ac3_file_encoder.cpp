@@ -59,7 +59,7 @@ tresult AC3FileEncoder::openOutput(IHostByteStream* stream, IHostAttributeList* 
 
     if (const auto preset = attributeObject<IHostByteStream>(attributes, "AC3EncoderPreset", iid::IHostByteStream))
         process_->loadPreset(preset.get());
-    waveMode_ = attribute(attributes, "AddWaveHeader").integer() != 0;
+    waveMode_ = waveOutput_ || attribute(attributes, "AddWaveHeader").integer() != 0;
     fileObject_.reset();
     if (waveMode_) {
         fileObject_ = attributeObject<IHostFileObject>(attributes, "FilePath", iid::IHostFileObject);

@@ -1,6 +1,7 @@
 // AC3FileEncoder: the host's encoder of AC-3 files. It drives an encoder process and writes what the encoder
 // returns either unchanged (a raw AC-3 file) or, when "AddWaveHeader" is on, as IEC 61937 bursts behind a
-// WAVE header, renaming the finished file to end in ".wav".
+// WAVE header, renaming the finished file to end in ".wav". An encoder marked for WAVE output writes WAVE
+// whatever "AddWaveHeader" says.
 //
 // Sequence (the host's): openOutput (stream and attributes) -> writeSamples ... -> writeSamples(.., 0) to
 // flush -> closeOutput -> released. The host owns the stream; it is not closed here. Attributes read by
@@ -40,6 +41,9 @@ public:
     // without one, followed by) ".wav"; empty when that does not fit a host path.
     static std::string wavePath(const std::string& path);
 
+    // Before openOutput: WAVE output, whatever the attributes say.
+    void setWaveOutput(bool on) { waveOutput_ = on; }
+
 protected:
     ~AC3FileEncoder() override;
 
@@ -56,6 +60,7 @@ private:
     int32_t channels_ = 0;
     int64_t bytesWritten_ = 0;  // behind the WAVE header
     bool waveMode_ = true;
+    bool waveOutput_ = false;
     float sampleRate_ = 0;
     std::vector<uint8_t> output_;  // the encoder's output of one call
     std::vector<uint8_t> burst_;

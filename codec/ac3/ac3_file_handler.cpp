@@ -16,12 +16,16 @@ const FileTypeInfo& AC3FileHandler::fileType() {
 
 AC3FileHandler::AC3FileHandler() : AudioFileHandler(fileType(), kFlags) {}
 
+AC3FileHandler::AC3FileHandler(const FileTypeInfo& info, int32_t flags) : AudioFileHandler(info, flags) {}
+
 tresult AC3FileHandler::attachHost(FUnknown* context) {
     ready_ = true;
     return AudioFileHandler::attachHost(context);
 }
 
-IAudioEncoder* AC3FileHandler::makeEncoder() {
+IAudioEncoder* AC3FileHandler::makeEncoder() { return newEncoder(); }
+
+AC3FileEncoder* AC3FileHandler::newEncoder() {
     if (!ready_) return nullptr;
     AC3EncoderProcessPlug* process = AC3EncoderProcessPlug::create();
     if (!process) return nullptr;

@@ -10,6 +10,8 @@
 
 #include "codec/base/audio_file_handler.h"
 
+class AC3FileEncoder;
+
 class AC3FileHandler : public Korvandel::AudioFileHandler {
 public:
     static constexpr int32_t kFlags = 22;
@@ -32,7 +34,11 @@ public:
     static const Korvandel::FileTypeInfo& fileType();  // 0, "ac3", "Ossra Digital File"
 
 protected:
+    AC3FileHandler(const Korvandel::FileTypeInfo& info, int32_t flags);
     ~AC3FileHandler() override = default;
+
+    // The encoder makeEncoder hands out, as its class; null as there.
+    AC3FileEncoder* newEncoder();
 
 private:
     bool ready_ = false;

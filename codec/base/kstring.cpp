@@ -9,11 +9,17 @@
 #include <string>
 #include <strings.h>
 
+#include "platform/unicode_text.h"
+
 namespace Korvandel {
 
 namespace {
 
 bool gCaseSensitiveDefault = true;
+
+uint32_t systemEncoding(uint32_t encoding) {
+    return encoding == String::kDefaultEncoding ? plat::kTextEncodingASCII : encoding;
+}
 
 bool caseSensitive(CompareMode mode) {
     return mode == CompareCaseSensitive || (mode == CompareDefault && gCaseSensitiveDefault);
@@ -481,6 +487,18 @@ bool String::fromUTF8(const char* text) {
     for (const char* p = text; *p; ++p)
         if (static_cast<unsigned char>(*p) > 0x7F) return false;  // beyond ASCII, whatever the sequence
     return assign(text);
+}
+
+bool String::fromCFString(const plat::UnicodeText* string, uint32_t encoding) {
+    if (!string) return false;
+    std::string bytes;
+    if (!string->getBytes(systemEncoding(encoding), bytes)) return false;
+    // Sized to the converted text: a fixed two bytes per character would refuse longer UTF-8 forms.
+    return assign(bytes.c_str());
+}
+
+plat::UnicodeText* String::toCFString(uint32_t encoding) const {
+    return plat::UnicodeText::create(text(), -1, systemEncoding(encoding));
 }
 
 char String::toLowerChar(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }

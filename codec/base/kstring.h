@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace plat {
+class UnicodeText;
+}
+
 namespace Korvandel {
 
 enum CompareMode : int32_t {
@@ -142,6 +146,15 @@ public:
     // 0 (count negative: length + 1).
     bool toUTF16Wide(char16_t* buffer, int32_t count = -1) const;
     bool fromUTF8(const char* text);
+
+    // The system's string objects, in an encoding of the system's numbers (kDefaultEncoding: the default
+    // 8-bit encoding, plain ASCII). fromCFString takes the string's text up to its first zero character;
+    // false, the text unchanged, for a null string or one with characters the encoding lacks. toCFString
+    // answers a new string object, which the caller releases (empty for a null text), or null when the text
+    // is not text in the encoding.
+    static constexpr uint32_t kDefaultEncoding = 0xFFFF;
+    bool fromCFString(const plat::UnicodeText* string, uint32_t encoding);
+    plat::UnicodeText* toCFString(uint32_t encoding) const;
 
     static char toLowerChar(char c);
     static char toUpperChar(char c);

@@ -1,6 +1,7 @@
 // Frame parameters and the parametric bit allocation: dB-per-bit codes, fixed codes and reuse flags,
 // masking curves, delta bit allocation, and the pointers and mantissa bits of one SNR-offset trial. Every
 // pointer computed here is the one an A/52 decoder derives from the frame.
+// State: reads exps, strategies, coupling layout, SNR offsets; writes frame parameters, psd, masks, baps, mantbits.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

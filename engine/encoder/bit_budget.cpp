@@ -9,8 +9,16 @@ namespace ossra::enc {
 
 namespace {
 
-// Bits of block blk's side information as the frame writer emits them, without filler.
-int side_bits(EncoderState& st, int blk) {
+// Bytes of block blk's skip field that its phase-correction data takes (0 without any).
+int16_t skip_data_bytes(const EncoderState& st, int blk) {
+    if (!st.phscore[blk]) return 0;
+    const int used = st.phscorstr[blk] ? 5 + 4 * st.ncplfrqshr[blk] : 9;
+    return static_cast<int16_t>((used + 8) / 8);
+}
+
+// Bits of block blk's side information as the frame writer emits them, without filler, its skip field's
+// phase-correction data (skipdatal) included.
+int side_bits(const EncoderState& st, int blk) {
     const int nf = st.nfchans;
     const bool cpl = st.cplinu[blk];
     int bits = 2 * nf + 1 + (st.dynrnge[blk] ? 8 : 0);  // blksw, dithflag, dynrnge, dynrng
@@ -51,12 +59,7 @@ int side_bits(EncoderState& st, int blk) {
     }
 
     bits += 1;  // skiple
-    st.skipdatal[blk] = 0;
-    if (st.phscore[blk]) {
-        const int used = st.phscorstr[blk] ? 5 + 4 * st.ncplfrqshr[blk] : 9;
-        st.skipdatal[blk] = static_cast<int16_t>((used + 8) / 8);
-        bits += 9 + 8 * st.skipdatal[blk];
-    }
+    if (st.skipdatal[blk]) bits += 9 + 8 * st.skipdatal[blk];
     return bits;
 }
 
@@ -66,6 +69,7 @@ void xbitcnt(EncoderState& st) {
     st.bsibits = static_cast<int16_t>(pack_position(st));
     int used = st.bsibits;
     for (int blk = 0; blk < kBlocks; ++blk) {
+        st.skipdatal[blk] = skip_data_bytes(st, blk);
         st.fixedbits[blk] = static_cast<int16_t>(side_bits(st, blk));
         used += st.fixedbits[blk];
     }

@@ -1,5 +1,6 @@
 // Bit budget: the side-information count of every block, the bits left for mantissas and filler, the
 // SNR-offset search that fills them, the skip-field filler and the smoothed SNR offset.
+// State: reads every block's side information; writes bit counts, SNR offsets, baps, skip fields, snroff_avg.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

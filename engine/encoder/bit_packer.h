@@ -1,5 +1,6 @@
 // The bit packer: fields appended most significant bit first into 16-bit words, running across word
 // boundaries without gaps. The frame is packed into the engine's own buffer (pkbuf).
+// State: reads and writes only the packer's position (pkptr, pkdata, pkbitptr), pkbuf and pkerror.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

@@ -21,16 +21,14 @@ OSSRA_SIP deemph(EncoderState& st, OSSRA_SIP sip) {
     const auto& list = *static_cast<const AUX_PARAM_LIST*>(sip.list);
     dmph_init(st);
     const AuxModeWord mode = AuxModeWord::unpack(list.modeword);
-    const int acmod = mode.acmod;
-    const int fscod = mode.fscod;
     const int count = static_cast<uint16_t>(list.length * 8);  // the sample count is a 16-bit value
     // Sample-rate code 3 names no rate: nothing to filter with.
-    if (fscod < 3) {
-        // chanetab without the LFE offset: the LFE slot is never filtered.
+    if (mode.fscod < 3) {
+        // The mode's slots without the LFE: the LFE slot is never filtered.
         for (int s = 0; s < kSlots; ++s) {
-            if (!(chanetab[acmod] & (0x8000 >> s))) continue;
+            if (!common::codes_slot(mode.acmod, 0, s)) continue;
             polezero(list.srcbufptr[s], list.srcbufoff[s], list.dstbufptr[s], list.dstbufoff[s], st.dmphfiltvar[s],
-                     dmphcoeftab[fscod], count);
+                     dmphcoeftab[mode.fscod], count);
         }
     }
     return {kFnAnswer, kStatusOk, nullptr, 0};

@@ -1,5 +1,6 @@
 // De-emphasis of the caller's channel buffers (function 7): the 50/15 microsecond shelf on every
 // full-bandwidth slot of the mode, with its state running on from call to call.
+// State: reads and writes only its own (dmphfiltvar, dmphraminit); the samples are the caller's.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

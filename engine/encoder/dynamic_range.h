@@ -1,5 +1,6 @@
 // Dynamic-range words: one dynrng per block and one compr per frame (dynrng2 and compr2 for the second
 // channel of 1+1), following a compression profile and capped by clip limits from the measured peaks.
+// State: reads the level analysis, the profiles; writes dynrng, compr (1+1: their twins), mindynrng, gain histories.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

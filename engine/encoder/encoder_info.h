@@ -1,5 +1,6 @@
 // The encoder-information message: 13 bytes describing the encoder's settings, sent one bit per frame in the
 // alternate syntax's encinfo bit, most significant bit first, rebuilt each time it has been sent.
+// State: reads the settings the message describes; writes encinfo_buf, encinfo and the message position.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

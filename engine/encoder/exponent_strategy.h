@@ -1,6 +1,7 @@
 // Exponent strategy: new or reused exponents per block and channel, and D15, D25 or D45. A segment of blocks
 // starts where the envelope changes noticeably, a transient occurs or the block's coding structure changes;
 // its first block sends exponents the others reuse, the finer the longer the segment.
+// State: reads exps, lfeexps, transflag, blksw, coupling layout; writes strategies, segment flags, prevspectexp.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Exponents: raw magnitude exponents for the strategy decision, the coded exponents with their sharing and
 // differential limits, and their 7-bit groups.
+// State: reads tc, tci, lfetc, lfetci and the strategies; writes exps, lfeexps, cplabsexp, gainrng, group counts.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Function 16: parse the list, run every stage of the frame encode in its order, fill the out list.
+// State: reads and writes the whole state through the stages, in their order; writes the out list.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

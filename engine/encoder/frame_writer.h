@@ -1,6 +1,7 @@
 // The AC-3 sync frame as written: sync information and bit-stream information, the six audio blocks (side
 // information, skip field, mantissas), the auxiliary field and both CRCs. Each writer checks its bit count
 // against the budget; a mismatch marks the frame (pkerror) so that it is refused, not sent.
+// State: reads every field the frame carries; writes pkbuf through the packer, randreg, the code groups, pkerror.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

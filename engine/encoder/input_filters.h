@@ -1,5 +1,6 @@
 // Input stage: headroom scaling, DC high-pass, bandwidth and LFE low-pass, channel delay; and the two filter
 // primitives the level analysis shares.
+// State: reads the caller's slots and the filter switches; writes filtbuf and the filter and delay histories.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

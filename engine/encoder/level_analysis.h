@@ -1,6 +1,7 @@
 // Level analysis inside the block loop: peaks, mean squares, loudness, the down-mix peaks a decoder would
 // produce and the RF mono-mix peak. drc_calc turns a block's measurements into log values after dialogue
 // normalisation; dynamic_range.h makes the words from them.
+// State: reads filtbuf, dialnorm, mix levels; writes maxpcm, pcmmeansq, mindynms, loudness and mix peaks.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

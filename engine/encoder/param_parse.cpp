@@ -229,9 +229,8 @@ void parse(EncoderState& st) {
     st.mindynms = st.mindynms2 = 0x7FFF;
 
     // A channel that returns later starts its transform from silence.
-    const unsigned used = chanetab[st.acmod + 8 * st.lfeon];
     for (int s = 0; s < kSlots; ++s) {
-        if (used & (0x8000u >> s)) continue;
+        if (common::codes_slot(st.acmod, st.lfeon, s)) continue;
         zero(st.delaybuf[s]);
         zero(st.delaybufi[s]);
     }

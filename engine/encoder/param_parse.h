@@ -1,4 +1,5 @@
 // One-time initialisation of the encoder's histories and the parse of a frame's ENC_PARAM_LIST.
+// State: reads the caller's list; writes the parsed parameters, frame sizes, profiles, histories, per-frame minima.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

@@ -1,4 +1,5 @@
 // Quantisation of the mantissas of one block and their packing.
+// State: reads tc, lfetc, exps, lfeexps, the baps and the coupling layout; writes mant, lfemant, the code groups.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 //
 // Every slot of the mode leaves 639 samples late: the surrounds through the shifter (an overlap-save FFT
 // convolution, two real samples per complex point) or the delay line, every other slot through the delay line.
+// State: reads and writes only its own (delay lines, FFT buffer, ph90raminit); the samples are the caller's.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

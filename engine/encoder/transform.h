@@ -1,6 +1,7 @@
 // Analysis transforms of one block: the windowed MDCT (tc) and the matching MDST (tci), as one 512-point or,
 // with the block-switch flag, two 256-point transforms, each as fold, pre-twiddle, N/4-point FFT and
 // post-twiddle. Also the block's gain-range code.
+// State: reads filtbuf, blksw and maxpcm; writes tc, tci, lfetc, lfetci, gainrng, delaybuf and delaybufi.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

@@ -1,5 +1,6 @@
 // Transient detection (block-switch and transient flags) and dither flags, per block of a full-bandwidth
 // channel, from the high-frequency peaks of the filtered block.
+// State: reads filtbuf and pcmmeansq; writes transflag, blksw, dithflag and the detector's histories.
 #pragma once
 
 #include "engine/encoder/encoder_state.h"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -229,9 +230,11 @@ TEST_F(Import, DamagedInputEndsCleanlyOrKeepsItsLength) {
     ASSERT_EQ(ac3host("import " + quoted(in) + " " + quoted(plainOut)).status, 0);
     const Wave plain = readWave(plainOut);
 
-    std::vector<uint8_t> swapped = stream, cut(stream.begin(), stream.end() - 500), overwritten = stream;
+    std::vector<uint8_t> swapped = stream, cut(stream.begin(), stream.end() - 500), overwritten = stream,
+                         zeroed = stream;
     for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
     std::fill_n(overwritten.begin() + 10 * 1792 + 1000, 1500, 0x33);
+    std::fill_n(zeroed.begin() + 10 * 1792 + 500, 5 * 1792, 0);
     const struct {
         const char* name;
         const std::vector<uint8_t>& bytes;
@@ -240,6 +243,7 @@ TEST_F(Import, DamagedInputEndsCleanlyOrKeepsItsLength) {
         {"byte-swapped", swapped, plain.frames()},
         {"the last frame cut short", cut, plain.frames() - 1536},
         {"overwritten in the middle", overwritten, plain.frames()},
+        {"five frames of zeros in the middle", zeroed, plain.frames()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -253,6 +257,35 @@ TEST_F(Import, DamagedInputEndsCleanlyOrKeepsItsLength) {
     EXPECT_EQ(readWave(out).mask, 0x60Fu);
 }
 
+TEST_F(Import, ASampleRateChangeStopsTheImportWithAMessage) {
+    const std::vector<uint8_t> first = read_file(independentStream("stereo", 2, 48000, 192, 1.0));
+    const std::vector<uint8_t> second = read_file(independentStream("stereo", 2, 44100, 192, 0.5));
+    std::vector<uint8_t> joined = first;
+    joined.insert(joined.end(), second.begin(), second.end());
+    write_file(dir.path("first.ac3"), first);
+    write_file(dir.path("joined.ac3"), joined);
+    ASSERT_EQ(ac3host("import " + quoted(dir.path("first.ac3")) + " " + quoted(dir.path("first.wav"))).status, 0);
+    const Outcome run = ac3host("import " + quoted(dir.path("joined.ac3")) + " " + quoted(dir.path("out.wav")));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const Wave alone = readWave(dir.path("first.wav")), out = readWave(dir.path("out.wav"));
+    // The time is that of the first sample frame at the new rate: the first stream's frames end there.
+    const double seconds = double(alone.frames()) / 48000;
+    char at[32];
+    std::snprintf(at, sizeof at, "0:00:%06.3f", seconds);
+    EXPECT_NE(run.out.find("warning: " + dir.path("joined.ac3") +
+                           ": the sample rate changes from 48000 Hz to 44100 "
+                           "Hz at " +
+                           at),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;  // the warning and "wrote"
+    EXPECT_EQ(out.rate, 48000);
+    EXPECT_EQ(out.samples, alone.samples);
+    // The header is true: ffprobe's length is the samples'.
+    EXPECT_EQ(ffprobe_stream(dir.path("out.wav")).at("sample_rate"), "48000");
+    EXPECT_EQ(read_file(dir.path("out.wav")).size(), 104 + alone.samples.size() * 2);
+}
+
 TEST_F(Import, ForeignInputGetsOneClearLine) {
     const std::string pcm = dir.path("pcm.wav"), own = dir.path("burst.ac3"), out = dir.path("out.wav");
     ffmpeg("-f lavfi -i sine=440:d=0.5 -ac 2 -ar 48000 -c:a pcm_s16le " + quoted(pcm));
@@ -264,9 +297,9 @@ TEST_F(Import, ForeignInputGetsOneClearLine) {
     const struct {
         std::string input, message;
     } rows[] = {
-        {dir.path("empty.ac3"), "not an AC-3 file"}, {pcm, "not an AC-3 file"},
-        {dir.path("burst.wav"), "not an AC-3 file"},  // AC-3 inside a WAVE file is still a WAVE file
-        {dir.path("noise.ac3"), "not an AC-3 file"}, {dir.path("missing.ac3"), "cannot read"},
+        {dir.path("empty.ac3"), "not an AC-3 file"},        {pcm, "not an AC-3 file"},
+        {dir.path("burst.wav"), "AC-3 inside a WAVE file"}, {dir.path("noise.ac3"), "not an AC-3 file"},
+        {dir.path("missing.ac3"), "cannot read"},           {dir.path(""), "is a folder"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.input);

@@ -1,6 +1,7 @@
 // Settings files: every kind of value read back exactly as written, and files that are not settings files
 // refused with their line.
 #include "codec/base/attribute_value.h"
+#include "fileio/output_file.h"
 #include "host/host_attribute_list.h"
 #include "host/host_error.h"
 #include "host/host_memory_stream.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -64,7 +66,8 @@ TEST(SettingsFile, RefusesWhatItCannotKeep) {
     EXPECT_THROW(host::writeSettingsFile(folder.path("b"), *list), host::HostError);
     list->remove("Two words");
     set(*list, "Key", AttributeValue::ofInteger(1));
-    EXPECT_THROW(host::writeSettingsFile(folder.path("missing/c"), *list), host::HostError);
+    EXPECT_THROW(host::writeSettingsFile(folder.path("missing/c"), *list), fileio::Error);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.root()));  // nothing begun is left
 }
 
 TEST(SettingsFile, RefusesFilesThatAreNotSettingsFilesWithTheirLine) {

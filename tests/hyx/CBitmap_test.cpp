@@ -22,10 +22,11 @@ using ossra::test::run_command;
 // Writes a picture of one colour with an independent encoder.
 void writePicture(const std::string& path, const char* format, int width, int height) {
     int status = -1;
-    run_command("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                "Image.new('RGB', (int(sys.argv[2]), int(sys.argv[3])), (200, 40, 90)).save(sys.argv[1], sys.argv[4])\" " +
-                    quoted(path) + " " + std::to_string(width) + " " + std::to_string(height) + " " + format,
-                &status);
+    run_command(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+        "Image.new('RGB', (int(sys.argv[2]), int(sys.argv[3])), (200, 40, 90)).save(sys.argv[1], sys.argv[4])\" " +
+            quoted(path) + " " + std::to_string(width) + " " + std::to_string(height) + " " + format,
+        &status);
     ASSERT_EQ(status, 0) << path;
 }
 
@@ -181,6 +182,33 @@ TEST_F(BlitTest, ReferencesEndInDeletion) {
     bitmap->forget();
     EXPECT_EQ(bitmap->getNbReference(), 1);
     bitmap->forget();  // the last one deletes it (the leak checker sees any that stays)
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: the three copies of one picture over a striped panel (build/snapshots/bitmap_modes.png).
+TEST_F(BundleFixture, Snapshot) {
+    plat::Port picture(40, 40);
+    for (int v = 0; v < 40; ++v)
+        for (int h = 0; h < 40; ++h) {
+            uint8_t* p = picture.pixels() + (v * 40 + h) * 4;
+            const bool ring = (h - 20) * (h - 20) + (v - 20) * (v - 20) < 18 * 18;
+            p[0] = ring ? uint8_t(60 + h * 4) : 255, p[1] = ring ? 120 : 255, p[2] = ring ? uint8_t(240 - v * 4) : 255;
+        }
+    ossra::test::write_file(resources + "/bmp00002.png", plat::encodePng(picture));
+    CBitmap bitmap(2);
+    COffscreenContext panel(nullptr, 150, 50, CColor{30, 34, 40, 0});
+    panel.setFillColor(CColor{70, 76, 86, 0});
+    for (int x = 0; x < 150; x += 10) panel.fillRect(CRect(x - 1, -1, x + 4, 50));
+    for (int i = 0; i < 3; ++i) {
+        CRect r(5 + i * 50, 5, 45 + i * 50, 45);
+        if (i == 0) bitmap.draw(&panel, r, CPoint(0, 0));
+        if (i == 1) bitmap.drawTransparent(&panel, r, CPoint(0, 0));
+        if (i == 2) bitmap.drawAlphaBlend(&panel, r, CPoint(0, 0), 110);
+    }
+    EXPECT_FALSE(ossra::test::write_snapshot(*panel.getPort(), "bitmap_modes").empty());
 }
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST(CDrawContext, RectangleOutlineGoesThroughTheCornersAndTheFillSkipsTheFirstR
     EXPECT_EQ(ink_bounds(big.port(), big.port().bounds()), (plat::Rect{1, 1, 10, 10}));
 }
 
-TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOrigin) {
+TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOriginAndLeavesItsGapsAlone) {
     Surface s(17, 6);
+    s.port().state().backColor = {0xFFFF, 0, 0};  // would show in the gaps if they were painted
     s.context.setLineStyle(kDottedLine);
     s.context.moveTo(CPoint(0, 1));
     s.context.lineTo(CPoint(17, 1));
@@ -89,13 +90,12 @@ TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOrigin) {
     s.context.setOriginOffset(CPoint(1, 0));
     s.context.moveTo(CPoint(0, 3));
     s.context.lineTo(CPoint(16, 3));
-    EXPECT_EQ(s.mask(),
-              ".................\n"
-              "####....####....#\n"
-              ".................\n"
-              ".###....####....#\n"
-              ".................\n"
-              "....####....####.\n");
+    EXPECT_EQ(s.mask(), ".................\n"
+                        "####....####....#\n"
+                        ".................\n"
+                        ".###....####....#\n"
+                        ".................\n"
+                        "....####....####.\n");
     s.context.setLineStyle(kSolidLine);
     s.context.moveTo(CPoint(0, 4));
     s.context.lineTo(CPoint(4, 4));
@@ -181,15 +181,14 @@ TEST(CDrawContext, NothingLandsOutsideTheClipRectangleOrTheSurface) {
 
     // What crosses the clip is cut at its edges.
     s.context.fillRect(CRect(0, 0, 10, 8));
-    EXPECT_EQ(s.mask(),
-              "..........\n"
-              "..........\n"
-              "..######..\n"
-              "..######..\n"
-              "..######..\n"
-              "..######..\n"
-              "..........\n"
-              "..........\n");
+    EXPECT_EQ(s.mask(), "..........\n"
+                        "..........\n"
+                        "..######..\n"
+                        "..######..\n"
+                        "..######..\n"
+                        "..######..\n"
+                        "..........\n"
+                        "..........\n");
 
     // Far beyond the surface, with the clip wide open: nothing is written and nothing breaks.
     Surface t(4, 4);
@@ -202,3 +201,43 @@ TEST(CDrawContext, NothingLandsOutsideTheClipRectangleOrTheSurface) {
 }
 
 }  // namespace
+
+// Not a check: a picture of every kind of drawing, for a person to look at (build/snapshots/draw_context.png).
+TEST(CDrawContext, Snapshot) {
+    Surface s(240, 130);
+    const CColor panel{38, 42, 48, 0}, light{220, 224, 230, 0}, accent{90, 170, 230, 0};
+    s.context.setFillColor(panel);
+    s.context.fillRect(CRect(-1, -1, 240, 130));
+    s.context.setFrameColor(accent);
+    for (CPoint end : {CPoint(60, 30), CPoint(10, 30), CPoint(35, 5), CPoint(35, 55), CPoint(55, 50)}) {
+        s.context.moveTo(CPoint(35, 30));
+        s.context.lineTo(end);
+    }
+    s.context.setFrameColor(light);
+    s.context.drawRect(CRect(70, 8, 120, 52));
+    s.context.setFillColor(accent);
+    s.context.fillRect(CRect(76, 14, 114, 46));
+    s.context.setLineStyle(kDottedLine);
+    s.context.moveTo(CPoint(130, 30));
+    s.context.lineTo(CPoint(230, 30));
+    s.context.setLineStyle(kSolidLine);
+
+    s.context.setFontColor(light);
+    const CHoriTxtAlign aligns[3] = {kLeftAlign, kCenterAlign, kRightAlign};
+    const char* const labels[3] = {"Left", "Centre", "Right"};
+    for (int i = 0; i < 3; ++i) {
+        const CRect r(10 + i * 76, 64, 80 + i * 76, 84);
+        s.context.setFrameColor(CColor{90, 96, 104, 0});
+        s.context.drawRect(r);
+        s.context.setFont(0, 0, 0);
+        s.context.drawString(labels[i], r, 0, aligns[i]);
+    }
+    s.context.setFont(2, 0, kBoldFace);
+    s.context.drawString("Bold 14 \xA9 \xDB", CRect(10, 92, 120, 112), 0, kLeftAlign);
+    s.context.setFont(4, 0, 0);
+    s.context.setFillColor(CColor{20, 22, 26, 0});
+    s.context.drawString("Mono 10: 48 kHz", CRect(120, 92, 232, 112), 1, kRightAlign);
+    s.context.setFont(5, 0, 0);
+    s.context.drawString("clipped at the right edge of the window", CRect(10, 112, 400, 128), 0, kLeftAlign);
+    EXPECT_FALSE(ossra::test::write_snapshot(s.port(), "draw_context").empty());
+}

@@ -23,8 +23,9 @@ protected:
     static void SetUpTestSuite() {
         dir = new ossra::test::TempDir;
         int status = -1;
-        run_command("/usr/bin/python3 " + quoted(std::string(ZELVOR_SOURCE_DIR) + "/tests/platform/make_image_fixtures.py") +
-                        " " + quoted(dir->root()),
+        run_command("/usr/bin/python3 " +
+                        quoted(std::string(ZELVOR_SOURCE_DIR) + "/tests/platform/make_image_fixtures.py") + " " +
+                        quoted(dir->root()),
                     &status);
         ASSERT_EQ(status, 0);
     }
@@ -42,8 +43,15 @@ TEST_F(ImageFileTest, PixelsEqualAnIndependentDecodersFlattenedOverWhite) {
         const char* file;
         int tolerance;
     };
-    for (Case c : {Case{"rgb.png", 0}, {"rgba.png", 0}, {"palette.png", 0}, {"grey.png", 0}, {"rgb24.bmp", 0},
-                   {"rgb32.bmp", 0}, {"bitfields32.bmp", 0}, {"photo.jpg", 1}, {"grey.jpg", 1}}) {
+    for (Case c : {Case{"rgb.png", 0},
+                   {"rgba.png", 0},
+                   {"palette.png", 0},
+                   {"grey.png", 0},
+                   {"rgb24.bmp", 0},
+                   {"rgb32.bmp", 0},
+                   {"bitfields32.bmp", 0},
+                   {"photo.jpg", 1},
+                   {"grey.jpg", 1}}) {
         const std::vector<uint8_t> expected = read_file(dir->path(std::string(c.file) + ".rgba"));
         ASSERT_GE(expected.size(), 8u) << c.file;
         const uint32_t width = le32(expected.data()), height = le32(expected.data() + 4);
@@ -90,8 +98,11 @@ TEST_F(ImageFileTest, SnapshotsReadBackExactly) {
     const std::string path = dir->path("snap.png");
     ASSERT_TRUE(plat::writePng(port, path));
     int status = -1;
-    const std::string read = run_command("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                                         "print(im.mode, im.size, list(im.getdata()))\" " + quoted(path), &status);
+    const std::string read =
+        run_command("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                    "print(im.mode, im.size, list(im.getdata()))\" " +
+                        quoted(path),
+                    &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read, "RGB (3, 2) [(1, 2, 3), (250, 0, 7), (0, 0, 0), (255, 255, 255), (9, 99, 199), (128, 64, 32)]\n");
     EXPECT_FALSE(plat::writePng(port, dir->path("no/such/folder/snap.png")));

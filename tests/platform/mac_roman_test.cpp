@@ -30,7 +30,10 @@ TEST(MacRoman, TextsConvertAndMissingCharactersAreReplaced) {
     EXPECT_EQ(plat::macRomanToUtf8("\x80 dB \xA9\xDB"), "\xC3\x84 dB \xC2\xA9\xE2\x82\xAC");  // Ä dB ©€
     EXPECT_EQ(plat::utf8ToMacRoman("\xC3\x84 dB \xC2\xA9\xE2\x82\xAC"), "\x80 dB \xA9\xDB");
     // A character outside the set, a stray continuation byte, a cut sequence and an overlong form.
-    EXPECT_EQ(plat::utf8ToMacRoman("a\xE4\xB8\x80" "b\x80" "c\xC3"), "a?b?c?");
+    EXPECT_EQ(plat::utf8ToMacRoman("a\xE4\xB8\x80"
+                                   "b\x80"
+                                   "c\xC3"),
+              "a?b?c?");
     EXPECT_EQ(plat::utf8ToMacRoman("\xC0\xAF", '_'), "_");  // one mark per malformed sequence
     uint8_t byte = 0;
     EXPECT_FALSE(plat::unicodeToMacRoman(U'\u4E00', byte));

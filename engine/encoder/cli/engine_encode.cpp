@@ -11,12 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/common/frame_sizes.h"
 #include "engine/common/mode_tables.h"
 #include "engine/encoder/encoder_engine.h"
+#include "fileio/data_chunk.h"
+#include "fileio/output_file.h"
 
 using namespace ossra;
 using enc::OSSRA_SIP;
@@ -35,10 +39,8 @@ struct Options {
     int filters = 1;
 };
 
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "engine-encode: %s\n", message.c_str());
-    std::exit(1);
-}
+// Thrown, so that an output's temporary file is removed on the way out; main prints it.
+[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
 int number(const char* arg, const char* name) {
     char* end = nullptr;
@@ -140,19 +142,23 @@ sf_count_t read_frame(SNDFILE* in, const SF_INFO& info, std::vector<double>& fra
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options o = parse_args(argc, argv);
+    fileio::requireRegularInput(o.in);
     SF_INFO info{};
-    SNDFILE* in = sf_open(o.in, SFM_READ, &info);
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(o.in, SFM_READ, &info), &sf_close);
+    SNDFILE* in = file.get();
     if (!in) fail(std::string(o.in) + ": " + sf_strerror(nullptr));
+    if (info.frames <= 0) fail(std::string(o.in) + " has no samples");
     choose_mode(o, info.channels);
     const int fscod = sample_rate_code(info.samplerate);
     const int rate = rate_index(o.kbps);
 
-    // Written aside and renamed at the end, so that a failure leaves no half-written output.
-    const std::string partial = std::string(o.out) + ".part";
-    FILE* out = std::fopen(partial.c_str(), "wb");
-    if (!out) fail(std::string(o.out) + ": " + std::strerror(errno));
+    // Written aside and renamed at the end: a failure or an interruption leaves no half-written output.
+    fileio::OutputFile::Options where;
+    where.replace = true;
+    where.inputs = {o.in};
+    fileio::OutputFile out(o.out, where);
 
     auto state = enc::new_encoder_state();
     enc::ossra_sub(*state, {enc::kFnReset, 0, nullptr, 0});
@@ -188,6 +194,8 @@ int main(int argc, char** argv) {
     double engine_seconds = 0;
     for (;;) {
         const sf_count_t got = read_frame(in, info, interleaved, shorts);
+        // A damaged input ends in an error, not in a shorter stream.
+        if (sf_error(in) != SF_ERR_NO_ERROR) fail(std::string(o.in) + ": reading failed: " + sf_strerror(in));
         if (got <= 0) break;
         std::fill(interleaved.begin() + got * info.channels, interleaved.end(), 0.0);  // a short last frame
         const int pad = fscod == 1 && actual_words * 44100 < ideal_words;
@@ -196,12 +204,9 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         const OSSRA_SIP r = enc::ossra_sub(*state, {enc::kFnEncode, 0, &list, 0});
         engine_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r.status != 0) {
-            std::fclose(out);
-            std::remove(partial.c_str());
+        if (r.status != 0)
             fail(std::string("frame ") + std::to_string(frames) + " refused (status " + std::to_string(r.status) +
                  ": " + status_text(r.status) + ")");
-        }
         const auto* result = static_cast<const enc::ENC_OUT_LIST*>(r.list);
         ideal_words += int64_t{common::bitratetab[rate]} * 96000;
         actual_words += result->noutwords;
@@ -209,17 +214,28 @@ int main(int argc, char** argv) {
             bytes[2 * i] = static_cast<uint8_t>(words[i] >> 8);
             bytes[2 * i + 1] = static_cast<uint8_t>(words[i] & 0xFF);
         }
-        std::fwrite(bytes, 1, 2 * static_cast<size_t>(result->noutwords), out);
+        out.write(bytes, 2 * static_cast<size_t>(result->noutwords));
         ++frames;
     }
-    sf_close(in);
-    if (std::fclose(out) != 0 || std::rename(partial.c_str(), o.out) != 0) {
-        std::remove(partial.c_str());
-        fail(std::string(o.out) + ": write failed");
-    }
+    out.commit();
+    if (const auto chunk = fileio::dataChunk(o.in); chunk && chunk->heldBytes < chunk->claimedBytes)
+        std::fprintf(stderr,
+                     "engine-encode: warning: %s: its data chunk claims %llu bytes, the file holds %llu; "
+                     "encoded as far as the data goes\n",
+                     o.in, static_cast<unsigned long long>(chunk->claimedBytes),
+                     static_cast<unsigned long long>(chunk->heldBytes));
     const double audio_seconds = frames * double(kFrame) / info.samplerate;
     std::printf("%ld frames, %d Hz, mode %d%s, %d kbit/s: %.0f frames/s (%.0f x real time)\n", frames, info.samplerate,
                 o.acmod, o.lfe ? "+LFE" : "", o.kbps, engine_seconds > 0 ? frames / engine_seconds : 0.0,
                 engine_seconds > 0 ? audio_seconds / engine_seconds : 0.0);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine-encode: %s\n", e.what());
+        return 1;
+    }
 }

@@ -295,40 +295,129 @@ TEST_F(Decoding, ByteSwappedOrTimeStampedFramesDecodeAlike) {
     EXPECT_EQ(decodeAll(stamped), plain);
 }
 
-// Damage inside the stream: the length stays, the frames the damage reaches are silent or decoded as far as
-// they check, and from the second frame after the damage on the output is the undamaged one within the two
-// decodes' different dither.
-TEST_F(Decoding, DamagedFramesKeepTheirPlaceInTime) {
+// Frames [first, last) of two decodes of 6 channels agree within the dither of two decodes not in step.
+void expectFramesMatch(const Samples& clean, const Samples& out, size_t first, size_t last, double dither) {
+    if (first >= last) return;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_GT(snrDb(clean, out, 6, c, first * kFrame, last * kFrame), dither - 3)
+            << "channel " << c << " from frame " << first;
+}
+
+// Damage inside the stream, of any length: the length stays true, the frames the damage reaches are silent, the
+// frames before it are the undamaged ones exactly, and from the second frame after it on the output is the
+// undamaged one within the two decodes' different dither.
+TEST_F(Decoding, DamageOfAnyLengthKeepsTheLengthAndTheFramesAfterIt) {
     const Samples clean = decodeAll(surround);
     const size_t frames = surround.size() / kSurroundFrameBytes;
     ASSERT_EQ(clean.size(), frames * kFrame * 6);
     const double dither = ditherSnrDb();
     RecordProperty("dither_snr_db", std::to_string(dither));
-    constexpr size_t k = 20;  // the frame damaged
-    const size_t at = k * kSurroundFrameBytes;
+    constexpr size_t S = kSurroundFrameBytes;
+    enum Kind { Zeros, Garbage, Value };
     const struct {
         const char* name;
-        size_t offset, length;  // bytes overwritten, from the start of frame k
-        uint8_t value;
-        size_t silentFrames;  // from frame k on
+        size_t at, length;  // bytes overwritten
+        Kind kind;
+        uint8_t value;  // for Value
     } rows[] = {
-        {"a byte of audio data", 1000, 1, 0x5A, 1},
-        {"the sync word", 0, 2, 0x00, 1},
-        {"the frame size code", 4, 1, 0x02, 1},  // now claims 128 bytes
-        {"the end of a frame and the start of the next", 1700, 200, 0xFF, 2},
-        {"the sample rate code: reserved", 4, 1, 0xC0, 1},
+        {"a byte of audio data", 20 * S + 1000, 1, Value, 0x5A},
+        {"the sync word", 20 * S, 2, Value, 0x00},
+        {"the frame size code: 128 bytes", 20 * S + 4, 1, Value, 0x02},
+        {"the sample rate code: reserved", 20 * S + 4, 1, Value, 0xC0},
+        {"the sample rate code: 44.1 kHz", 20 * S + 4, 1, Value, 0x5C},
+        {"3 zeros in a header", 11 * S + 2, 3, Zeros, 0},
+        {"3 bytes of garbage at a frame's end", 12 * S - 3, 3, Garbage, 0},
+        {"100 zeros across two frames", 15 * S - 50, 100, Zeros, 0},
+        {"a frame of garbage, off the frame grid", 9 * S + 700, S, Garbage, 0},
+        {"a frame of zeros on the grid", 9 * S, S, Zeros, 0},
+        {"three and a half frames of zeros", 30 * S + 900, 3 * S + 896, Zeros, 0},
+        {"ten frames of garbage", 25 * S + 11, 10 * S, Garbage, 0},
+        {"the first frame after the first", S + 17, 2 * S, Garbage, 0},
+        {"right up to the last frame", 40 * S, (frames - 41) * S, Zeros, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Bytes damaged = surround;
-        std::fill_n(damaged.begin() + ptrdiff_t(at + row.offset), row.length, row.value);
+        for (size_t i = 0; i < row.length; ++i)
+            damaged[row.at + i] = row.kind == Zeros   ? 0
+                                  : row.kind == Value ? row.value
+                                                      : uint8_t((i * 2654435761u) >> 11);
         const Samples out = decodeAll(damaged);
         ASSERT_EQ(out.size(), clean.size());
-        EXPECT_TRUE(std::equal(clean.begin(), clean.begin() + ptrdiff_t(k * kFrame * 6), out.begin()));
-        EXPECT_TRUE(silent(out, k * kFrame * 6, (k + row.silentFrames) * kFrame * 6));
-        const size_t resumed = k + row.silentFrames + 1;
-        for (int c = 0; c < 5; ++c)
-            EXPECT_GT(snrDb(clean, out, 6, c, resumed * kFrame, frames * kFrame), dither - 3) << c;
+        const size_t hit = row.at / S, after = (row.at + row.length + S - 1) / S;  // frames hit: [hit, after)
+        EXPECT_TRUE(std::equal(clean.begin(), clean.begin() + ptrdiff_t(hit * kFrame * 6), out.begin()));
+        EXPECT_TRUE(silent(out, hit * kFrame * 6, after * kFrame * 6));
+        expectFramesMatch(clean, out, after + 1, frames, dither);
+    }
+}
+
+// Two streams of one layout one after the other, and their decodes.
+struct Joined {
+    Bytes bytes;
+    size_t split = 0;  // where the second begins
+};
+Joined join(const Bytes& first, const Bytes& second) {
+    Joined j{first, first.size()};
+    j.bytes.insert(j.bytes.end(), second.begin(), second.end());
+    return j;
+}
+
+TEST_F(Decoding, ADataRateChangeWithDamageAtTheChangeKeepsTheLength) {
+    static const Bytes low = ffmpegStream("5.1", 6, 48000, 192, 1.0);  // 768-byte frames
+    const Joined joined = join(surround, low);
+    const Samples clean = decodeAll(joined.bytes);
+    const size_t highFrames = surround.size() / kSurroundFrameBytes, frames = highFrames + low.size() / 768;
+    ASSERT_EQ(clean.size(), frames * kFrame * 6);
+    const double dither = ditherSnrDb();
+    const size_t s = joined.split;
+    const struct {
+        const char* name;
+        size_t at, length;
+        size_t hit, after;  // frames silent
+    } rows[] = {
+        {"the audio of the first low-rate frame", s + 300, 50, highFrames, highFrames + 1},
+        {"the sync word of the first low-rate frame", s, 2, highFrames, highFrames + 1},
+        {"the sync word of the last high-rate frame", s - kSurroundFrameBytes, 2, highFrames - 1, highFrames},
+        {"the last high-rate frame and the first low-rate one", s - 1000, 1400, highFrames - 1, highFrames + 1},
+        {"a high-rate and two low-rate frames", s - kSurroundFrameBytes, kSurroundFrameBytes + 2 * 768, highFrames - 1,
+         highFrames + 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes damaged = joined.bytes;
+        std::fill_n(damaged.begin() + ptrdiff_t(row.at), row.length, 0);
+        const Samples out = decodeAll(damaged);
+        ASSERT_EQ(out.size(), clean.size());
+        EXPECT_TRUE(std::equal(clean.begin(), clean.begin() + ptrdiff_t(row.hit * kFrame * 6), out.begin()));
+        EXPECT_TRUE(silent(out, row.hit * kFrame * 6, row.after * kFrame * 6));
+        expectFramesMatch(clean, out, row.after + 1, frames, dither);
+    }
+}
+
+// One output holds one sample rate: the stream ends where another begins, the audio before it whole, and the
+// stream is left at the first frame of the new rate for the host to say so.
+TEST_F(Decoding, ASampleRateChangeEndsTheStreamThere) {
+    static const Bytes other = ffmpegStream("5.1", 6, 44100, 448, 0.5);
+    const Samples first = decodeAll(surround);
+    for (const size_t damage : {size_t(0), size_t(3 * kSurroundFrameBytes)}) {
+        SCOPED_TRACE(damage ? "behind damage" : "clean");
+        Joined joined = join(surround, other);
+        // Damage right before the change: the search that follows it finds the new rate.
+        std::fill_n(joined.bytes.begin() + ptrdiff_t(joined.split - damage), damage, 0x33);
+        Opened o = open(joined.bytes);
+        ASSERT_EQ(o.result, ResultOk);
+        Samples all, block(6 * 4096);
+        for (int32_t n; (n = o.decoder->readSamples(block.data(), 4096)) > 0;)
+            all.insert(all.end(), block.begin(), block.begin() + n * 6);
+        EXPECT_EQ(o.decoder->readSamples(block.data(), 4096), 0);
+        ASSERT_EQ(all.size(), first.size());
+        const size_t good = first.size() / (kFrame * 6) - damage / kSurroundFrameBytes;
+        EXPECT_TRUE(std::equal(first.begin(), first.begin() + ptrdiff_t(good * kFrame * 6), all.begin()));
+        EXPECT_TRUE(silent(all, good * kFrame * 6, all.size()));
+        int64_t position = -1;
+        o.stream->tell(&position);
+        EXPECT_EQ(position, int64_t(joined.split));
+        EXPECT_EQ(o.decoder->closeInput(), ResultOk);
     }
 }
 
@@ -339,8 +428,8 @@ TEST_F(Decoding, CleanEnds) {
     Bytes cut(surround.begin(), surround.end() - 700);
     Bytes trailing = surround;
     trailing.insert(trailing.end(), 100, 0xAA);
-    Bytes hole = surround;  // zeros longer than the reach of a resynchronisation
-    std::fill_n(hole.begin() + 30 * kSurroundFrameBytes, 3 * kSurroundFrameBytes, 0);
+    Bytes trailingFrames = surround;
+    trailingFrames.insert(trailingFrames.end(), 5 * kSurroundFrameBytes, 0);
     const struct {
         const char* name;
         const Bytes& bytes;
@@ -348,7 +437,7 @@ TEST_F(Decoding, CleanEnds) {
     } rows[] = {
         {"the last frame cut short", cut, frames - 1},
         {"garbage behind the last frame", trailing, frames},
-        {"a hole longer than a frame", hole, 30},
+        {"zeros longer than a frame behind the last frame", trailingFrames, frames},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -422,16 +511,14 @@ protected:
     logging_effect::Control* control = nullptr;
 };
 
-TEST_F(RefusingDecoder, EveryFrameRefusedIsSilenceOfItsLength) {
+TEST_F(RefusingDecoder, AStreamOfWhichNoFrameDecodesFails) {
     control->processAnswer = 0;
     const Opened o = openOn(std::move(decoder), surroundStream());
     ASSERT_EQ(o.result, ResultOk);
     Samples pcm(6 * 4096, 7);
-    int64_t frames = 0;
-    for (int32_t n; (n = o.decoder->readSamples(pcm.data(), 4096)) > 0; frames += n)
-        EXPECT_TRUE(silent(pcm, 0, size_t(n) * 6));
-    EXPECT_EQ(frames, int64_t(surroundStream().size() / kSurroundFrameBytes) * kFrame);
+    EXPECT_EQ(o.decoder->readSamples(pcm.data(), 4096), -1);  // no silence as long as the stream
     EXPECT_EQ(control->outputChannels, 6);
+    EXPECT_EQ(o.decoder->readSamples(pcm.data(), 4096), -1);
 }
 
 TEST_F(RefusingDecoder, RefusedArrangementFailsTheRead) {

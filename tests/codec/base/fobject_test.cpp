@@ -1,6 +1,7 @@
 #include "codec/base/atomic_counter.h"
 #include "codec/base/fobject.h"
 #include "codec/base/interface_ids.h"
+#include "tests/codec/base/probe.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,7 @@
 #include <vector>
 
 using namespace Korvandel;
-
-namespace {
-
-// Reports its own destruction.
-class Probe : public FObject {
-public:
-    explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
-    ~Probe() override { destroyed_ = true; }
-
-private:
-    bool& destroyed_;
-};
-
-}  // namespace
+using Korvandel::test::Probe;
 
 TEST(FObject, FindInterface) {
     bool destroyed = false;

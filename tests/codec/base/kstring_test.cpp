@@ -1,6 +1,7 @@
 #include "codec/base/interface_ids.h"
 #include "codec/base/kstring.h"
 #include "codec/base/string_result.h"
+#include "platform/unicode_text.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,58 @@ TEST(String, SixteenBitText) {
     EXPECT_FALSE(s.fromUTF8("gr\xC3\xBC\xC3\x9F"));
     EXPECT_FALSE(s.fromUTF8(nullptr));
     EXPECT_STREQ(s.text(), "plain");
+}
+
+TEST(String, SystemStrings) {
+    const struct {
+        const char* name;
+        uint32_t encoding;
+        const char* bytes;  // the text in that encoding
+        std::u16string characters;
+    } rows[] = {
+        // More bytes than two per character: the euro signs take three each.
+        {"UTF-8", 0x08000100,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC \xF0\x9D\x84\x9E",
+         u"Gr\u00FC\u00DFe \u20AC\u20AC\u20AC\u20AC\u20AC\u20AC \U0001D11E"},
+        {"Mac OS Roman", 0,
+         "Gr\x9F\xA7"
+         "e \xDB caf\x8E",
+         u"Gr\u00FC\u00DFe \u20AC caf\u00E9"},
+        {"ASCII", 0x0600, "plain ~ text", u"plain ~ text"},
+        {"the default 8-bit encoding", String::kDefaultEncoding, "plain", u"plain"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        plat::UnicodeText* made = String(row.bytes).toCFString(row.encoding);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->units(), row.characters);
+        String back("old");
+        EXPECT_TRUE(back.fromCFString(made, row.encoding));
+        EXPECT_STREQ(back.text(), row.bytes);
+        made->release();
+    }
+
+    // A character the encoding lacks: no string object, or the text left as it was.
+    EXPECT_EQ(String("caf\xE9").toCFString(0x0600), nullptr);
+    EXPECT_EQ(String("\xC3").toCFString(0x08000100), nullptr);  // a cut UTF-8 sequence
+    plat::UnicodeText* euro = String("\xE2\x82\xAC").toCFString(0x08000100);
+    String kept("kept");
+    EXPECT_FALSE(kept.fromCFString(euro, String::kDefaultEncoding));
+    EXPECT_STREQ(kept.text(), "kept");
+    EXPECT_TRUE(kept.fromCFString(euro, 0));
+    EXPECT_STREQ(kept.text(), "\xDB");
+    euro->release();
+
+    // A null string converts to nothing; a null text to an empty string object.
+    EXPECT_FALSE(kept.fromCFString(nullptr, 0x08000100));
+    EXPECT_STREQ(kept.text(), "\xDB");
+    plat::UnicodeText* empty = String().toCFString(0x08000100);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->length(), 0);
+    EXPECT_TRUE(kept.fromCFString(empty, 0x08000100));
+    EXPECT_TRUE(kept.isEmpty());
+    empty->release();
 }
 
 TEST(String, Concatenation) {

@@ -1,26 +1,14 @@
 #include "codec/base/ref.h"
 
-#include "codec/base/fobject.h"
 #include "codec/base/interface_ids.h"
+#include "tests/codec/base/probe.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
 using namespace Korvandel;
-
-namespace {
-
-class Probe : public FObject {
-public:
-    explicit Probe(bool& destroyed) : destroyed_(destroyed) {}
-    ~Probe() override { destroyed_ = true; }
-
-private:
-    bool& destroyed_;
-};
-
-}  // namespace
+using Korvandel::test::Probe;
 
 TEST(Ref, HoldsExactlyOneReference) {
     bool destroyed = false;

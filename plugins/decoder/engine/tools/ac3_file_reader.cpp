@@ -4,6 +4,8 @@
 #include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/decoder_engine.h"
 
+#include <algorithm>
+
 namespace ossra::dec::tools {
 
 namespace {
@@ -23,6 +25,57 @@ int frame_bytes(const uint8_t* p, size_t left, bool& swapped) {
     return 2 * common::frame_words(code >> 6, code & 0x3F);
 }
 
+constexpr size_t kTimeStampBytes = 16;  // the time-stamp header a frame may have in front: 01 10 ...
+
+// Frame length at p with the time-stamp header in front of it, if any (`stamp` its bytes), or 0.
+int stamped_frame_bytes(const uint8_t* p, size_t left, bool& swapped, size_t& stamp) {
+    stamp = left >= kTimeStampBytes + 2 && p[0] == 0x01 && p[1] == 0x10 ? kTimeStampBytes : 0;
+    const int len = frame_bytes(p + stamp, left - stamp, swapped);
+    if (len == 0 && stamp) {  // 01 10 may also begin a frame of its own bytes: not a header then
+        stamp = 0;
+        return frame_bytes(p, left, swapped);
+    }
+    return len > 0 ? len + int(stamp) : 0;
+}
+
+// The bytes of the stream a window at a time: what a frame and the next header need stays in memory.
+class Window {
+public:
+    explicit Window(const ByteReader& read) : read_(read) {}
+
+    // At least n bytes from the current position (fewer only at the end); false when reading failed.
+    bool need(size_t n) {
+        if (end_ - start_ >= n || eof_) return true;
+        if (start_ > 0) {
+            std::copy(buffer_.begin() + ptrdiff_t(start_), buffer_.begin() + ptrdiff_t(end_), buffer_.begin());
+            end_ -= start_;
+            start_ = 0;
+        }
+        if (buffer_.size() < std::max(n, kChunk)) buffer_.resize(std::max(n, kChunk));
+        while (end_ < n && !eof_) {
+            const long got = read_(buffer_.data() + end_, buffer_.size() - end_);
+            if (got < 0) return false;
+            if (got == 0) eof_ = true;
+            end_ += size_t(got);
+        }
+        return true;
+    }
+    const uint8_t* data() const { return buffer_.data() + start_; }
+    size_t left() const { return end_ - start_; }
+    bool at_end() const { return eof_ && start_ == end_; }
+    void skip(size_t n) { start_ += std::min(n, end_ - start_); }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+    const ByteReader& read_;
+    std::vector<uint8_t> buffer_;
+    size_t start_ = 0, end_ = 0;
+    bool eof_ = false;
+};
+
+// A frame and the next frame's header behind it, time-stamp headers included.
+constexpr size_t kLookAhead = 2 * kTimeStampBytes + 2 * 3840 + 6;
+
 }  // namespace
 
 std::vector<int> wave_slots(int acmod, int lfeon) {
@@ -33,8 +86,8 @@ std::vector<int> wave_slots(int acmod, int lfeon) {
     return order;
 }
 
-bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
-                   const std::function<void(const FrameSamples&)>& sink, std::string& error) {
+bool decode_frames(const ByteReader& read, StreamInfo& out, const std::function<void(const FrameSamples&)>& sink,
+                   std::string& error) {
     out = StreamInfo{};
     auto st = make_dec_state();
     ossra_sub(*st, {kDecReset, 0, nullptr});
@@ -47,29 +100,38 @@ bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
     const int16_t modifiers[6] = {};
     bool started = false;
 
-    size_t pos = 0;
-    while (pos < bytes.size()) {
+    Window bytes(read);
+    for (;;) {
+        if (!bytes.need(kLookAhead)) {
+            error = "reading failed";
+            return false;
+        }
+        if (bytes.at_end()) break;
+        const uint8_t* p = bytes.data();
+        const size_t left = bytes.left();
         bool swapped = false;
-        const int len = frame_bytes(bytes.data() + pos, bytes.size() - pos, swapped);
+        size_t stamp = 0;
+        const int total = stamped_frame_bytes(p, left, swapped, stamp);
         // A frame counts when the stream ends with it or the next one follows in the same byte order; anything
         // else was a sync word by chance, and the search goes on byte by byte.
         bool next_swapped = swapped;
-        const bool framed = len > 0 && pos + len <= bytes.size() &&
-                            (pos + len == bytes.size() ||
-                             (frame_bytes(bytes.data() + pos + len, bytes.size() - pos - len, next_swapped) > 0 &&
-                              next_swapped == swapped));
+        size_t next_stamp = 0;
+        const size_t len = size_t(total);
+        const bool framed = total > 0 && len <= left &&
+                            (len == left || (stamped_frame_bytes(p + len, left - len, next_swapped, next_stamp) > 0 &&
+                                             next_swapped == swapped));
         if (!framed) {
-            ++pos;
+            bytes.skip(1);
             continue;
         }
-        words.resize(len / 2);
-        for (int i = 0; i < len / 2; ++i) {
-            const uint8_t hi = bytes[pos + 2 * i + (swapped ? 1 : 0)];
-            const uint8_t lo = bytes[pos + 2 * i + (swapped ? 0 : 1)];
+        const size_t frame_len = len - stamp;
+        words.resize(frame_len / 2);
+        for (size_t i = 0; i < frame_len / 2; ++i) {
+            const uint8_t hi = p[stamp + 2 * i + (swapped ? 1 : 0)];
+            const uint8_t lo = p[stamp + 2 * i + (swapped ? 0 : 1)];
             words[i] = static_cast<uint16_t>(hi << 8 | lo);
         }
-        pos += len;
-
+        bytes.skip(len);
         DEC_INFO_LIST info;
         info.frame = words.data();
         const OSSRA_SIP answer = ossra_sub(*st, {kDecInfo, 0, &info});
@@ -118,6 +180,18 @@ bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
         return false;
     }
     return true;
+}
+
+bool decode_frames(const std::vector<uint8_t>& bytes, StreamInfo& out,
+                   const std::function<void(const FrameSamples&)>& sink, std::string& error) {
+    size_t at = 0;
+    const ByteReader read = [&](uint8_t* into, size_t n) {
+        const size_t count = std::min(n, bytes.size() - at);
+        std::copy_n(bytes.begin() + ptrdiff_t(at), count, into);
+        at += count;
+        return long(count);
+    };
+    return decode_frames(read, out, sink, error);
 }
 
 bool decode_stream(const std::vector<uint8_t>& bytes, DecodedStream& out, std::string& error) {

@@ -1,66 +1,78 @@
-// engine-decode IN.ac3 OUT.wav: decodes an AC-3 stream with the decoder engine into a 32-bit float WAVE file in
-// the stream's own channel layout. A test driver and benchmark of the engine, not a product feature.
-#include <sndfile.h>
+// engine-decode IN.ac3 OUT.wav: decodes an AC-3 stream with the decoder engine into a 32-bit float WAVE file (RF64
+// past 4 GiB) in the stream's own channel layout, reading the stream a few frames at a time. A test driver and
+// benchmark of the engine, not a product feature. The output is written whole or not at all.
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "fileio/output_file.h"
+#include "fileio/wave_writer.h"
 #include "plugins/decoder/engine/tools/ac3_file_reader.h"
 
 namespace {
 
-int fail(const char* what, const char* detail) {
-    std::fprintf(stderr, "engine-decode: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
-    return 1;
-}
+using namespace ossra::dec::tools;
 
-}  // namespace
+// WAVE speaker bits of the engine's slots: L, C, R, Ls, Rs, LFE (the surrounds at the back).
+constexpr uint32_t kSlotSpeaker[6] = {0x1, 0x4, 0x2, 0x10, 0x20, 0x8};
+constexpr uint32_t kBackCentre = 0x100;  // the single surround of 2/1 and 3/1
+// Frames are written in batches: fewer, larger writes.
+constexpr size_t kFramesPerWrite = 32;
 
-int main(int argc, char** argv) {
-    using namespace ossra::dec::tools;
-    if (argc != 3) return fail("usage: engine-decode IN.ac3 OUT.wav", nullptr);
+int run(int argc, char** argv) {
+    if (argc != 3) throw std::runtime_error("usage: engine-decode IN.ac3 OUT.wav");
+    const std::string in = argv[1];
+    fileio::requireRegularInput(in);
+    const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + in + ": " + std::strerror(errno));
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    fileio::OutputFile::Options where;
+    where.replace = true;
+    where.inputs = {in};
+    fileio::OutputFile out(argv[2], where);
 
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) return fail("cannot open", argv[1]);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
-    static const int channel_ids[6] = {SF_CHANNEL_MAP_LEFT,      SF_CHANNEL_MAP_CENTER,     SF_CHANNEL_MAP_RIGHT,
-                                       SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT, SF_CHANNEL_MAP_LFE};
+    int read_error = 0;
+    const ByteReader read = [&](uint8_t* into, size_t n) -> long {
+        for (;;) {
+            const ssize_t got = ::read(fd, into, n);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) read_error = errno;
+            return long(got);
+        }
+    };
     StreamInfo stream;
     std::vector<int> slots;
     std::vector<float> interleaved;
-    SNDFILE* out = nullptr;
-    bool write_failed = false;
-    // Frames are written in batches: fewer, larger writes.
-    constexpr size_t kFramesPerWrite = 32;
+    std::optional<fileio::WaveWriter> wave;
     const auto flush = [&] {
-        const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / std::max<size_t>(slots.size(), 1));
-        if (out && frames && sf_writef_float(out, interleaved.data(), frames) != frames) write_failed = true;
+        if (wave && !interleaved.empty()) wave->write(interleaved.data(), interleaved.size() / slots.size());
         interleaved.clear();
     };
-    // The file opens with the first frame, which fixes the layout.
+    // The file's format comes with the first frame, which fixes the layout.
     const auto write_frame = [&](const FrameSamples& frame) {
-        if (!out && !write_failed) {
+        if (!wave) {
             slots = wave_slots(stream.acmod, stream.lfeon);
-            std::vector<int> map;
-            for (int s : slots) map.push_back(channel_ids[s]);
-            // The single surround of 2/1 and 3/1 is the rear centre.
-            if (stream.acmod == 4 || stream.acmod == 5) map.back() = SF_CHANNEL_MAP_REAR_CENTER;
-            SF_INFO info{};
-            info.samplerate = stream.sample_rate;
-            info.channels = static_cast<int>(slots.size());
-            info.format = SF_FORMAT_WAVEX | SF_FORMAT_FLOAT;
-            out = sf_open(argv[2], SFM_WRITE, &info);
-            if (!out) {
-                write_failed = true;
-                return;
-            }
-            sf_command(out, SFC_SET_CHANNEL_MAP_INFO, map.data(), static_cast<int>(map.size() * sizeof(int)));
-            sf_command(out, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);  // no peak search over every sample
+            fileio::WaveFormat format;
+            format.channels = int(slots.size());
+            format.sampleRate = uint32_t(stream.sample_rate);
+            format.bitsPerSample = 32;
+            format.floating = true;
+            for (int s : slots) format.channelMask |= kSlotSpeaker[s];
+            if (stream.acmod == 4 || stream.acmod == 5)
+                format.channelMask = (format.channelMask & ~0x10u) | kBackCentre;
+            wave.emplace(out, format);
         }
-        if (write_failed) return;
         const size_t nch = slots.size();
         const size_t at = interleaved.size();
         interleaved.resize(at + 1536 * nch);
@@ -71,14 +83,24 @@ int main(int argc, char** argv) {
         if (interleaved.size() >= kFramesPerWrite * 1536 * nch) flush();
     };
     std::string error;
-    const bool decoded = decode_frames(bytes, stream, write_frame, error);
-    flush();
-    if (out) sf_close(out);
-    if (!decoded || write_failed || !out) {
-        if (out) std::remove(argv[2]);
-        if (!decoded) return fail(error.c_str(), argv[1]);
-        return fail(out ? "write failed" : "no decodable frame", out ? argv[2] : argv[1]);
+    if (!decode_frames(read, stream, write_frame, error)) {
+        if (read_error) throw std::runtime_error("reading " + in + " failed: " + std::strerror(read_error));
+        throw std::runtime_error(error + ": " + in);
     }
+    flush();
+    wave->finish();
+    out.commit();
     if (stream.bad_frames) std::fprintf(stderr, "engine-decode: %d damaged frames muted\n", stream.bad_frames);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine-decode: %s\n", e.what());
+        return 1;
+    }
 }

@@ -82,6 +82,17 @@ TEST(EngineEncode, RefusesBadInputWithOneLine) {
     TempDir dir;
     write_wave(dir.path("five.wav"), 5, 48000, 3000);
     write_wave(dir.path("rate.wav"), 2, 22050, 3000);
+    write_wave(dir.path("empty.wav"), 2, 48000, 0);
+    // A FLAC file damaged in the middle: the read error ends the run, not a shorter stream.
+    int status = 0;
+    run_command("ffmpeg -v error -nostdin -y -f lavfi -i sine=440:d=3 -ac 2 -ar 48000 -c:a flac " +
+                    quoted(dir.path("clean.flac")) + " 2>&1",
+                &status);
+    ASSERT_EQ(status, 0) << "ffmpeg must be on PATH";
+    std::vector<uint8_t> flac = read_file(dir.path("clean.flac"));
+    std::fill(flac.begin() + ptrdiff_t(flac.size() / 2), flac.begin() + ptrdiff_t(flac.size() / 2 + 2000), 0x55);
+    write_file(dir.path("damaged.flac"), flac);
+    std::filesystem::create_directory(dir.path("folder"));
     const std::string out = dir.path("out.ac3");
     const struct {
         std::string args;
@@ -94,13 +105,41 @@ TEST(EngineEncode, RefusesBadInputWithOneLine) {
         {quoted(dir.path("missing.wav")) + " " + quoted(out), "missing.wav"},
         {quoted(dir.path("five.wav")) + " " + quoted(out) + " --bitrate 3", "unknown option --bitrate"},
         {quoted(dir.path("five.wav")), "usage: engine-encode"},
+        {quoted(dir.path("damaged.flac")) + " " + quoted(out) + " --acmod 2", "reading failed"},
+        {quoted(dir.path("empty.wav")) + " " + quoted(out), "has no samples"},
+        {quoted(dir.path("five.wav")) + " /dev/full --acmod 7 --lfe 0", "/dev/full is a device"},
+        {quoted(dir.path("five.wav")) + " " + quoted(dir.path("folder")) + " --acmod 7 --lfe 0", "is a folder"},
+        {quoted(dir.path("five.wav")) + " " + quoted(dir.path("five.wav")) + " --acmod 7 --lfe 0", "is the input"},
+        {quoted(dir.path("folder")) + " " + quoted(out), "is a folder"},
     };
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.root())) files += entry.exists();
+    const std::vector<uint8_t> input = read_file(dir.path("five.wav"));
     for (const auto& c : cases) {
         const Result r = encode(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
-        EXPECT_FALSE(std::filesystem::exists(out)) << c.args;
-        EXPECT_FALSE(std::filesystem::exists(out + ".part")) << c.args;
+        size_t now = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.root())) now += entry.exists();
+        EXPECT_EQ(now, files) << c.args << ": nothing is left behind";
     }
+    EXPECT_EQ(read_file(dir.path("five.wav")), input);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(EngineEncode, AFileShorterThanItsDataChunkSaysIsEncodedAsFarAsItGoesWithAWarning) {
+    TempDir dir;
+    write_wave(dir.path("in.wav"), 2, 48000, 4 * 1536);
+    std::vector<uint8_t> bytes = read_file(dir.path("in.wav"));
+    bytes.resize(bytes.size() - 2 * 1536 * 4);
+    write_file(dir.path("cut.wav"), bytes);
+    const Result r = encode(quoted(dir.path("cut.wav")) + " " + quoted(dir.path("out.ac3")));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("warning: " + dir.path("cut.wav") +
+                            ": its data chunk claims 24576 bytes, the file holds "
+                            "12288"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(check_stream(read_file(dir.path("out.ac3")), {.require_block_state = false}).frames.size(), 2u);
 }
