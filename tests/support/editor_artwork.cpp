@@ -50,9 +50,7 @@ std::vector<int> EditorPictures::missing() const {
     return ids;
 }
 
-int image_count(LayoutKind kind) {
-    return kind == LayoutKind::kOnOffButton ? 2 : kind == LayoutKind::kRocker ? 3 : 1;
-}
+int image_count(LayoutKind kind) { return kind == LayoutKind::kOnOffButton ? 2 : kind == LayoutKind::kRocker ? 3 : 1; }
 
 LayoutRect control_rect(const EditorPictures& pictures, const LayoutControl& control) {
     const LayoutRect& r = control.rect;

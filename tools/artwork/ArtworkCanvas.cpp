@@ -71,7 +71,8 @@ int32_t centredBaseline(const plat::Rect& box, const Font& font) {
     return box.top + (box.height() + cap + 1) / 2;
 }
 
-ArtworkCanvas::ArtworkCanvas(PluginLib::LayoutSize size, Color background) : m_port(std::make_unique<plat::Port>(size.width, size.height)) {
+ArtworkCanvas::ArtworkCanvas(PluginLib::LayoutSize size, Color background)
+    : m_port(std::make_unique<plat::Port>(size.width, size.height)) {
     fill(bounds(), background);
 }
 
@@ -150,8 +151,7 @@ void ArtworkCanvas::hatch(const plat::Rect& area, int radius, Color c, int spaci
 }
 
 void ArtworkCanvas::place(const ArtworkCanvas& picture, plat::Point at) {
-    plat::copyPixels(picture.port(), {0, 0}, port(),
-                     {at.h, at.v, at.h + picture.width(), at.v + picture.height()});
+    plat::copyPixels(picture.port(), {0, 0}, port(), {at.h, at.v, at.h + picture.width(), at.v + picture.height()});
 }
 
 void ArtworkCanvas::placeTurned(const ArtworkCanvas& picture, plat::Point at) {
@@ -181,8 +181,8 @@ plat::Rect ArtworkCanvas::label(std::string_view text, int32_t x, int32_t baseli
     return ink;
 }
 
-std::vector<std::string> ArtworkCanvas::checkLabels(
-    const std::vector<std::pair<std::string, plat::Rect>>& controls) const {
+std::vector<std::string>
+ArtworkCanvas::checkLabels(const std::vector<std::pair<std::string, plat::Rect>>& controls) const {
     std::vector<std::string> faults;
     for (const Label& l : m_labels) {
         if (l.ink.intersected(bounds()) != l.ink) faults.push_back("\"" + l.text + "\" leaves its picture");

@@ -177,7 +177,7 @@ ArtworkCanvas rockerPicture(PluginLib::LayoutSize imageSize) {
         const Color plus = image == 0 ? kAccent : kLabel;
         const Color minus = image == 2 ? kAccent : kLabel;
         const int32_t cy = h / 2;
-        const int32_t px = (split - 1) / 2 + 1;          // centre of the left half
+        const int32_t px = (split - 1) / 2 + 1;              // centre of the left half
         const int32_t mx = split + 1 + (w - split - 2) / 2;  // centre of the right half
         c.fill({px - 2, cy, px + 3, cy + 1}, plus);
         c.fill({px, cy - 2, px + 1, cy + 3}, plus);

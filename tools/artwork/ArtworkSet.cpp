@@ -23,8 +23,9 @@ plat::Rect centredTextInk(std::string_view text, const Font& font, const plat::R
     const plat::FontMetrics m = plat::fontMetrics(s);
     const int32_t width = textWidth(text, font);
     const int32_t height = field.height();
-    const int32_t baseline = height < m.ascent + m.descent ? field.bottom - m.descent
-                                                           : field.bottom - m.descent - (height - m.ascent - m.descent) / 2;
+    const int32_t baseline = height < m.ascent + m.descent
+                                 ? field.bottom - m.descent
+                                 : field.bottom - m.descent - (height - m.ascent - m.descent) / 2;
     const int32_t start = (field.right + field.left - width) / 2;
     return inkBox(text, font).offset(start, baseline);
 }

@@ -45,8 +45,11 @@ ArtworkCanvas aboutSplash() {
     c.text("Ossra Digital", 24, 52, Font{0, 24, true}, kInk);
     c.text("AC-3 Decoder", 26, 76, Font{0, 15, false}, kGrey);
     c.fill({26, 88, 130, 90}, pal::kAccent);
-    const char* lines[] = {"Decodes AC-3 frames into up to six channels,", "down-mixed to the output mode you choose,",
-                           "with karaoke, dynamic-range and dual-mono", "options.", "",
+    const char* lines[] = {"Decodes AC-3 frames into up to six channels,",
+                           "down-mixed to the output mode you choose,",
+                           "with karaoke, dynamic-range and dual-mono",
+                           "options.",
+                           "",
                            "A Hyx 2 effect plug-in for the Zelvor host."};
     int32_t baseline = 112;
     for (const char* line : lines) {

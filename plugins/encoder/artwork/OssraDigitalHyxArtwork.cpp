@@ -50,8 +50,7 @@ ArtworkCanvas background() {
     labelAbove(c, "Byte order", kByteOrderMenuRect.left, kByteOrderMenuRect.top);
 
     for (const LayoutControl& control : kControls)
-        if (control.view == kMainView && control.kind == LayoutKind::kDisplay)
-            drawFieldBezel(c, paintedRect(control));
+        if (control.view == kMainView && control.kind == LayoutKind::kDisplay) drawFieldBezel(c, paintedRect(control));
 
     drawAboutButton(c, r(kAboutBoxRect));
 
@@ -126,7 +125,8 @@ ArtworkCanvas page3() {
         c.fill(bracket, kBracket);
         c.fill({bracket.left, bracket.top, bracket.left + 1, bracket.top + 2}, kBracket);
         c.fill({bracket.right - 1, bracket.top, bracket.right, bracket.top + 2}, kBracket);
-        c.recordLabel(std::string("bracket of ") + std::string(part.name), {bracket.left, bracket.top, bracket.right, bracket.top + 2});
+        c.recordLabel(std::string("bracket of ") + std::string(part.name),
+                      {bracket.left, bracket.top, bracket.right, bracket.top + 2});
         c.label(part.name, (bracket.left + bracket.right) / 2, bracket.top - 3, kSmallLabel, pal::kLabel,
                 Align::kCentre);
     }
@@ -146,8 +146,8 @@ ArtworkCanvas aboutSplash() {
     c.text("Ossra Digital", 40, 70, Font{0, 26, true}, pal::kTitle);
     c.text("AC-3 Encoder", 42, 96, Font{0, 16, false}, pal::kSubtitle);
     c.fill({42, 110, 150, 112}, pal::kAccent);
-    const char* lines[] = {"Encodes one to six channels, from 1/0 to 3/2,", "with or without LFE, at 32, 44.1 or 48 kHz",
-                           "into AC-3 frames of 56 to 640 kbit/s.", "",
+    const char* lines[] = {"Encodes one to six channels, from 1/0 to 3/2,",
+                           "with or without LFE, at 32, 44.1 or 48 kHz", "into AC-3 frames of 56 to 640 kbit/s.", "",
                            "A Hyx 2 effect plug-in for the Zelvor host."};
     int32_t baseline = 140;
     for (const char* line : lines) {

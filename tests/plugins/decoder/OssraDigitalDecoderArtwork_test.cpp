@@ -35,7 +35,8 @@ TEST(DecoderArtwork, PicturesFollowFromTheControlsTheyShow) {
 
 TEST(DecoderArtwork, ControlsLieInsideTheFrameAndOverlapNothing) {
     const LayoutSize frame = pictures().size(kBackgroundBitmap);
-    for (std::string& fault : ossra::test::layout_faults(pictures(), kControls, kMainView, frame)) ADD_FAILURE() << fault;
+    for (std::string& fault : ossra::test::layout_faults(pictures(), kControls, kMainView, frame))
+        ADD_FAILURE() << fault;
     const LayoutSize splash = pictures().size(kAboutBoxBitmap);
     const LayoutRect frameRect{0, 0, frame.width, frame.height}, splashRect{0, 0, splash.width, splash.height};
     for (const LayoutRect& text : {kAboutVersionRect, kAboutCopyrightRect}) {

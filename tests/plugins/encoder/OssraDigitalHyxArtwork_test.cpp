@@ -51,7 +51,8 @@ TEST(EncoderArtwork, PicturesFollowFromTheControlsTheyShow) {
 
 TEST(EncoderArtwork, ControlsLieInsideTheirViewsAndOverlapNothing) {
     const LayoutSize frame = pictures().size(kBackgroundBitmap);
-    for (std::string& fault : ossra::test::layout_faults(pictures(), kControls, kMainView, frame)) ADD_FAILURE() << fault;
+    for (std::string& fault : ossra::test::layout_faults(pictures(), kControls, kMainView, frame))
+        ADD_FAILURE() << fault;
     for (int page = 1; page <= 3; ++page) {
         const LayoutSize pageSize = pictures().size(pageBitmap(page));
         for (std::string& fault : ossra::test::layout_faults(pictures(), kControls, page, pageSize))
@@ -142,16 +143,15 @@ TEST(EncoderArtwork, PreviewsOfThePagesAndTheAboutBox) {
         Preview p;
         p.main(3, "3/2 (L,C,R,Ls,Rs)", "  448 kbps", true, smpte ? "Timestamp SMPTE" : "Motorola-Byte-Order");
         const LayoutRect fields[] = {kHoursFieldRect, kMinutesFieldRect, kSecondsFieldRect, kFramesFieldRect};
-        const LayoutPoint rockers[] = {kHoursRockerPoint, kMinutesRockerPoint, kSecondsRockerPoint,
-                                       kFramesRockerPoint};
+        const LayoutPoint rockers[] = {kHoursRockerPoint, kMinutesRockerPoint, kSecondsRockerPoint, kFramesRockerPoint};
         const char* parts[] = {"10", "0", "59", "23"};
         for (int i = 0; i < 4; ++i) {
             p.frame.picture(kTimeCodeFieldBitmap, fields[i]);
             p.frame.text(parts[i], fields[i], 4, smpte ? kEnabled : kDisabled);
             // The minutes rocker shown with its left half pressed, the seconds rocker with its right half.
             const int image = i == 1 ? 0 : i == 2 ? 2 : 1;
-            p.frame.picture(kTimeCodeRockerBitmap, LayoutRect::at(rockers[i], bitmap(kTimeCodeRockerBitmap).stateSize()),
-                            image);
+            p.frame.picture(kTimeCodeRockerBitmap,
+                            LayoutRect::at(rockers[i], bitmap(kTimeCodeRockerBitmap).stateSize()), image);
         }
         EXPECT_FALSE(p.frame.save(smpte ? "encoder_artwork_page3" : "encoder_artwork_page3_disabled").empty());
     }
