@@ -26,9 +26,10 @@ void WaveWriter::append(const Sample* samples, size_t frames, Word word) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBufferFrames);
         buffer_.resize(n * channels * bytes);
+        uint8_t* out = buffer_.data();  // held apart: a byte store could otherwise change the vector's own pointer
         for (size_t i = 0; i < n * channels; ++i) {
             const auto w = word(samples[i]);
-            for (size_t b = 0; b < bytes; ++b) buffer_[bytes * i + b] = uint8_t(w >> (8 * b));
+            for (size_t b = 0; b < bytes; ++b) out[bytes * i + b] = uint8_t(w >> (8 * b));
         }
         output_.write(buffer_.data(), buffer_.size());
         frames_ += n;
