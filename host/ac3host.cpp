@@ -176,6 +176,7 @@ int exportCommand(int argc, char** argv) {
     // Restored before the export and held through it, as the host's settings dialog holds them.
     std::optional<host::CodecSettings> settings;
     std::vector<uint8_t> settingsBank;
+    std::optional<double> originTime;
     if (!options.settingsFile.empty()) {
         host::Ref<host::HostAttributeList> stored = host::readSettingsFile(options.settingsFile);
         settings.emplace(module);
@@ -184,6 +185,7 @@ int exportCommand(int argc, char** argv) {
         request.wave = request.wave || taken.wave;
         request.sampleRate = taken.sampleRate;
         settingsBank = std::move(taken.bank);
+        originTime = taken.originTime;
     }
     {
         host::EncoderPlugin encoder(bundle);
@@ -194,9 +196,13 @@ int exportCommand(int argc, char** argv) {
                 throw HostError(options.settingsFile + ": " + e.what());
             }
         }
+        // The restored origin is the one the export's time-stamp headers start from: it travels in the bank.
+        if (originTime) encoder.setValue("TimeStamp", *originTime);
         applySettings(encoder, options);
         request.bank = encoder.bank();
+        request.coding = encoder.coding();
     }
+    request.warn = [](const std::string& message) { std::fprintf(stderr, "ac3host: warning: %s\n", message.c_str()); };
     // Every output is checked, and its temporary file made, before the export starts.
     std::vector<std::string> inputs = otherInputs(options);
     const std::unique_ptr<fileio::OutputFile> output = host::exportOutput(request, inputs);
@@ -268,8 +274,12 @@ int paramsCommand(int argc, char** argv) {
     if (!options.files.empty()) throw HostError("params takes no file");
     host::EncoderPlugin encoder(host::defaultCodecBundle());
     applySettings(encoder, options);
+    const host::EncoderPlugin::Coding coding = encoder.coding();
     for (const auto& p : encoder.parameters()) {
-        const std::string form = host::EncoderPlugin::describe(p.name, p.value);
+        std::string form = host::EncoderPlugin::describe(p.name, p.value);
+        // The rate the export will use, where the mode raises it.
+        if (p.name == "DataRate" && coding.usedKbps != coding.askedKbps)
+            form += "; " + coding.mode + " uses " + std::to_string(coding.usedKbps) + " kbit/s";
         std::printf("%-34s %g%s\n", p.name.c_str(), p.value, form.empty() ? "" : ("  (" + form + ")").c_str());
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "host/audio_export.h"
 
 #include "codec/base/attribute_value.h"
+#include "fileio/data_chunk.h"
 #include "host/host_attribute_list.h"
 #include "host/host_error.h"
 #include "host/host_file_object.h"
@@ -8,6 +9,7 @@
 #include "host/host_memory_stream.h"
 #include "host/pcm_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +34,40 @@ std::string openFailure(tresult result) {
 }
 
 void set(HostAttributeList& list, const char* key, const AttributeValue& value) { list.set(key, &value, 0); }
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+void warn(const ExportRequest& request, const std::string& message) {
+    if (request.warn) request.warn(message);
+}
+
+// The input's channels against what the coding mode carries: none of them is refused, some left out said.
+void checkCoding(const ExportRequest& request, const PcmInput& input) {
+    static const char* const kPositionNames[PcmInput::kPositions] = {"L", "R", "C", "LFE", "Ls", "Rs"};
+    const EncoderPlugin::Coding& coding = request.coding;
+    if (coding.carries.empty()) return;
+    std::vector<std::string> channels, leftOut;
+    for (int position : input.positions()) {
+        const std::string name = kPositionNames[position];
+        channels.push_back(name);
+        if (std::find(coding.carries.begin(), coding.carries.end(), name) == coding.carries.end())
+            leftOut.push_back(name);
+    }
+    const std::string mode = "coding mode " + coding.mode + " (" + joined(coding.carries) + ")";
+    if (leftOut.size() == channels.size())
+        throw HostError(request.input + ": " + mode + " carries none of its channels (" + joined(channels) +
+                        "); AudioCodingMode and LFEEnable choose the mode");
+    if (!leftOut.empty())
+        warn(request, request.input + ": " + mode + " has no place for its " + joined(leftOut) +
+                          ", which the export leaves out");
+    if (coding.usedKbps != coding.askedKbps)
+        warn(request, "DataRate " + std::to_string(coding.askedKbps) + " kbit/s is below the lowest " + coding.mode +
+                          " takes: the export uses " + std::to_string(coding.usedKbps) + " kbit/s");
+}
 
 }  // namespace
 
@@ -60,6 +96,7 @@ std::unique_ptr<fileio::OutputFile> exportOutput(const ExportRequest& request, s
 std::string exportAudio(CodecModule& module, const ExportRequest& request, fileio::OutputFile& output) {
     PcmInput input(request.input);
     if (input.frames() <= 0) throw HostError(request.input + " has no samples");
+    checkCoding(request, input);
     // The stand-in does not resample: the input must have the rate the settings export at.
     if (request.sampleRate != 0 && request.sampleRate != input.sampleRate()) {
         char asked[32];
@@ -102,6 +139,10 @@ std::string exportAudio(CodecModule& module, const ExportRequest& request, filei
     if (closed != ResultOk) throw HostError(output.name() + ": finishing the file failed");
     if (!stream->close()) throw fileio::Error(output.writeFailure(stream->lastError()));
     output.commit();
+    if (const auto chunk = fileio::dataChunk(request.input); chunk && chunk->heldBytes < chunk->claimedBytes)
+        warn(request, request.input + ": its data chunk claims " + std::to_string(chunk->claimedBytes) +
+                          " bytes, the file holds " + std::to_string(chunk->heldBytes) +
+                          "; exported as far as the data goes");
     return output.name();
 }
 

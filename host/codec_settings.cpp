@@ -45,6 +45,7 @@ ExportSettings exportSettings(const HostAttributeList& stored) {
     if (const AttributeValue* rate = stored.find("AudioSampleRate")) taken.sampleRate = rate->real();
     if (const AttributeValue* bank = stored.find("AC3EncoderPreset"); bank && bank->isObject())
         taken.bank = streamBytes(bank->object());
+    if (const AttributeValue* origin = stored.find("AudioOriginTime")) taken.originTime = origin->real();
     return taken;
 }
 

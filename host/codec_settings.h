@@ -11,7 +11,9 @@
 #include "host/codec_module.h"
 #include "host/host_attribute_list.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -45,6 +47,7 @@ struct ExportSettings {
     bool wave = false;
     double sampleRate = 0;
     std::vector<uint8_t> bank;
+    std::optional<double> originTime;  // "AudioOriginTime": the time code the export's headers start from
 };
 ExportSettings exportSettings(const HostAttributeList& stored);
 

@@ -81,34 +81,61 @@ PcmInput::PcmInput(const std::string& path) {
     }
     sampleRate_ = info.samplerate;
     frames_ = info.frames;
+    // 16-bit samples are what the codec module takes: read as they are, with no conversion on the way.
+    sixteenBit_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    inOrder_ = positions_ == kDefaultPositions[kPositions];
 }
 
 PcmInput::~PcmInput() { sf_close(file_); }
 
 int32_t PcmInput::read(int16_t* out, int32_t frames) {
-    const int channels = this->channels();
-    buffer_.resize(size_t(kBlockFrames) * size_t(channels));
     int32_t done = 0;
     while (done < frames) {
-        const sf_count_t want = std::min<sf_count_t>(kBlockFrames, frames - done);
-        const sf_count_t got = sf_readf_float(file_, buffer_.data(), want);
+        // A read past the end clears the rest of its buffer: the caller's is not asked for more than is left.
+        sf_count_t want = std::min<sf_count_t>(kBlockFrames, frames - done);
+        if (frames_ > 0) want = std::min<sf_count_t>(want, frames_ - position_);  // 0: a length it does not know
+        if (want <= 0) break;
+        int16_t* first = out + size_t(done) * kPositions;
+        // A file of six channels in the positions' own order reads straight into place.
+        const sf_count_t got = sixteenBit_ && inOrder_ ? sf_readf_short(file_, first, want)
+                               : sixteenBit_           ? readSixteenBit(first, want)
+                                                       : readConverted(first, want);
         if (got <= 0) {
             if (sf_error(file_) != SF_ERR_NO_ERROR)
                 throw HostError(std::string("reading failed: ") + sf_strerror(file_));
             break;
         }
-        for (sf_count_t t = 0; t < got; ++t) {
-            int16_t* frame = out + size_t(done + t) * kPositions;
-            std::fill(frame, frame + kPositions, int16_t(0));
-            for (int c = 0; c < channels; ++c) {
-                const float x = buffer_[size_t(t) * size_t(channels) + size_t(c)] * 32768.0f;
-                frame[positions_[size_t(c)]] =
-                    std::isnan(x) ? 0 : int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
-            }
-        }
         done += int32_t(got);
+        position_ += got;
     }
     return done;
+}
+
+int64_t PcmInput::readSixteenBit(int16_t* out, int64_t frames) {
+    const size_t channels = positions_.size();
+    samples_.resize(size_t(kBlockFrames) * channels);
+    const sf_count_t got = sf_readf_short(file_, samples_.data(), frames);
+    for (sf_count_t t = 0; t < got; ++t) {
+        int16_t* frame = out + size_t(t) * kPositions;
+        std::fill(frame, frame + kPositions, int16_t(0));
+        for (size_t c = 0; c < channels; ++c) frame[positions_[c]] = samples_[size_t(t) * channels + c];
+    }
+    return got;
+}
+
+int64_t PcmInput::readConverted(int16_t* out, int64_t frames) {
+    const size_t channels = positions_.size();
+    buffer_.resize(size_t(kBlockFrames) * channels);
+    const sf_count_t got = sf_readf_float(file_, buffer_.data(), frames);
+    for (sf_count_t t = 0; t < got; ++t) {
+        int16_t* frame = out + size_t(t) * kPositions;
+        std::fill(frame, frame + kPositions, int16_t(0));
+        for (size_t c = 0; c < channels; ++c) {
+            const float x = buffer_[size_t(t) * channels + c] * 32768.0f;
+            frame[positions_[c]] = std::isnan(x) ? 0 : int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
+        }
+    }
+    return got;
 }
 
 }  // namespace host

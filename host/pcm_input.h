@@ -39,10 +39,18 @@ public:
     static std::vector<int> placeChannels(const std::vector<int>& channelMap, int channels);
 
 private:
+    // Up to `frames` sample frames into out, each channel in its position; the count read.
+    int64_t readSixteenBit(int16_t* out, int64_t frames);  // the file's own 16-bit samples
+    int64_t readConverted(int16_t* out, int64_t frames);   // any other sample type, through float
+
     SNDFILE* file_ = nullptr;
     int sampleRate_ = 0;
     int64_t frames_ = 0;
+    int64_t position_ = 0;  // sample frames read
     std::vector<int> positions_;
+    bool sixteenBit_ = false;
+    bool inOrder_ = false;  // six channels, each already in its position
+    std::vector<int16_t> samples_;
     std::vector<float> buffer_;
 };
 

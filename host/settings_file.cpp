@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using namespace Korvandel;
 
@@ -18,6 +19,13 @@ namespace host {
 namespace {
 
 const char* const kFirstLine = "Zelvor codec settings 1";
+
+// The keys the codec settings and the export read, with the one kind each takes.
+const std::pair<const char*, const char*> kKnownKinds[] = {
+    {"AC3EncoderPreset", "bytes"},  {"AddWaveHeader", "integer"},     {"AudioSampleRate", "float"},
+    {"AudioSampleSize", "integer"}, {"AudioSampleFormat", "integer"}, {"AudioOriginTime", "float"},
+    {"MediaFrameRate", "float"},    {"MediaDropFrames", "integer"},
+};
 
 bool writableKey(const std::string& key) {
     if (key.empty()) return false;
@@ -135,6 +143,9 @@ Ref<HostAttributeList> readSettingsFile(const std::string& path) {
         if (!std::getline(fields >> std::ws, text)) text.clear();
         if (key.empty() || kind.empty() || text.find(' ') != std::string::npos) throw fail("not KEY KIND VALUE");
         if (list->find(key.c_str())) throw fail(key + " twice");
+        // A key the codec settings read takes one kind: another would be ignored without a word.
+        for (const auto& [known, wanted] : kKnownKinds)
+            if (key == known && kind != wanted) throw fail(key + " is of the kind " + wanted + ", not " + kind);
 
         AttributeValue value;  // assigned an owned copy of each value built here
         std::vector<uint8_t> bytes;

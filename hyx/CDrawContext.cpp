@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "hyx/CFrame.h"
 #include "hyx/DrawingScope.h"
 #include "platform/raster.h"
 #include "platform/window.h"
@@ -30,6 +31,7 @@ plat::Point point(const CPoint& p) { return {p.h, p.v}; }
 CDrawContext::CDrawContext(CFrame* frame, void* systemContext, void* window)
     : m_systemContext(systemContext), m_window(static_cast<plat::Window*>(window)), m_frame(frame) {
     m_clipRect = CRect(0, 0, 1000, 1000);
+    if (m_frame != nullptr) m_frame->getViewSize(m_clipRect);
     m_frameColor = kWhiteCColor;
     m_fillColor = kBlackCColor;
     m_fontColor = kWhiteCColor;

@@ -16,6 +16,11 @@ uint32_t monotonicMilliseconds() {
 
 std::atomic<ClockSource> installedSource{&monotonicMilliseconds};
 
+std::atomic<uint32_t> fakeNow{0};
+FakeClock* fakeClock = nullptr;
+
+uint32_t fakeMilliseconds() { return fakeNow.load(); }
+
 }  // namespace
 
 uint32_t clockMilliseconds() { return installedSource.load()(); }
@@ -24,5 +29,24 @@ ClockSource setClockSource(ClockSource source) {
     ClockSource previous = installedSource.exchange(source ? source : &monotonicMilliseconds);
     return previous == &monotonicMilliseconds ? nullptr : previous;
 }
+
+FakeClock::FakeClock(uint32_t start) {
+    fakeNow = start;
+    m_previous = setClockSource(&fakeMilliseconds);
+    fakeClock = this;
+}
+
+FakeClock::~FakeClock() {
+    fakeClock = nullptr;
+    setClockSource(m_previous);
+}
+
+uint32_t FakeClock::now() const { return fakeNow.load(); }
+
+void FakeClock::set(uint32_t milliseconds) { fakeNow = milliseconds; }
+
+void FakeClock::advance(uint32_t milliseconds) { fakeNow += milliseconds; }
+
+FakeClock* FakeClock::installed() { return installedSource.load() == &fakeMilliseconds ? fakeClock : nullptr; }
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include "platform/drag.h"
+#include "platform/event_queue.h"
 #include "platform/view.h"
 #include "platform/window_backend.h"
 #include "platform/window_group.h"
@@ -49,10 +51,23 @@ Window::Window(int32_t id, int32_t windowClass, uint32_t attributes, const Rect&
 
 Window::~Window() {
     windowBackend().windowDestroyed(*this);
+    removeAllQueuedWindowEvents(this);
+    removeAllReceiveHandlers(this);
     std::erase(windows, this);
     WindowGroup::leave(this);
     m_content->m_window = nullptr;  // a caller may still hold the content view
     m_content->release();
+}
+
+Window* Window::withId(int32_t id) {
+    auto it = std::find_if(windows.begin(), windows.end(), [id](Window* w) { return w->id() == id; });
+    return it == windows.end() ? nullptr : *it;
+}
+
+Window* Window::ofPort(const Port* port) {
+    if (!port) return nullptr;
+    auto it = std::find_if(windows.begin(), windows.end(), [port](Window* w) { return &w->m_port == port; });
+    return it == windows.end() ? nullptr : *it;
 }
 
 void Window::retain() { ++m_references; }
@@ -61,10 +76,15 @@ void Window::release() {
     if (--m_references == 0) delete this;
 }
 
+void Window::invalidate(const Rect& area) {
+    m_port.invalidate(area);
+    if (!m_port.invalidArea().isEmpty()) postWindowEvent(this, kWindowEventDrawContent);
+}
+
 void Window::show() {
     if (m_visible) return;
     m_visible = true;
-    m_port.invalidate(m_port.bounds());
+    invalidate(m_port.bounds());
     windowBackend().windowShown(*this);
     Event event({kEventClassWindow, kWindowEventShown});
     send(event);
@@ -90,6 +110,7 @@ bool Window::placeAt(const Rect& bounds, bool carryGroup) {
     if (bounds.width() != m_bounds.width() || bounds.height() != m_bounds.height()) {
         event.boundsChange |= kBoundsChangeSizeChanged;
         m_port.resize(bounds.width(), bounds.height());
+        if (!m_port.invalidArea().isEmpty()) postWindowEvent(this, kWindowEventDrawContent);
     }
     m_bounds = bounds;
     m_content->setFrame({0, 0, bounds.width(), bounds.height()});
@@ -117,8 +138,49 @@ bool Window::click(Point where) {
         if (activation == kActivateAndIgnoreClick || activation == kActivateAndHandleClick) m_active = true;
     }
     if (activation != kActivateAndHandleClick && activation != kDoNotActivateAndHandleClick) return false;
+    Event down({kEventClassMouse, kMouseEventDown});
+    down.mouse = where;
+    const int32_t id = m_id;
+    if (send(down) != kEventNotHandled) return true;
+    if (!withId(id)) return true;  // a handler ended the window
     Event event({kEventClassWindow, kWindowEventHandleContentClick});
     event.mouse = where;
+    return send(event) != kEventNotHandled;
+}
+
+bool Window::mouseUp(Point where) {
+    if (!m_visible) return false;
+    Event event({kEventClassMouse, kMouseEventUp});
+    event.mouse = where;
+    return send(event) != kEventNotHandled;
+}
+
+bool Window::mouseMoved(Point where) {
+    if (!m_visible) return false;
+    Event event({kEventClassMouse, kMouseEventMoved});
+    event.mouse = where;
+    return send(event) != kEventNotHandled;
+}
+
+bool Window::wheel(Point where, float delta) {
+    if (!m_visible) return false;
+    Event event({kEventClassMouse, kMouseEventWheelMoved});
+    event.mouse = where;
+    event.wheelDelta = delta;
+    return send(event) != kEventNotHandled;
+}
+
+bool Window::key(uint32_t kind, uint32_t character, uint8_t virtualKey, uint32_t modifiers) {
+    if (!m_visible) return false;
+    Event event({kEventClassKeyboard, kind});
+    event.character = character;
+    event.virtualKey = virtualKey;
+    event.modifiers = modifiers;
+    return send(event) != kEventNotHandled;
+}
+
+bool Window::requestClose() {
+    Event event({kEventClassWindow, kWindowEventClose});
     return send(event) != kEventNotHandled;
 }
 
@@ -133,10 +195,22 @@ bool Window::draw() {
     if (!m_visible || area.isEmpty()) return false;
     // Valid before the handlers run, so that what they invalidate again waits for the next draw.
     m_port.validate();
+    removeQueuedWindowEvents(this, kWindowEventDrawContent);
+    removeQueuedWindowEvents(this, kWindowEventUpdate);
     Event event({kEventClassWindow, kWindowEventDrawContent});
     send(event);
-    windowBackend().windowDrawn(*this, area);
+    // What the handlers drew beyond the invalid area is shown too.
+    windowBackend().windowDrawn(*this, area.united(m_port.dirtyArea()));
+    m_port.clearDirty();
     return true;
+}
+
+void flushPortBuffer(Port* port) {
+    Window* window = Window::ofPort(port);
+    if (!window || port->dirtyArea().isEmpty()) return;
+    const Rect area = port->dirtyArea();
+    port->clearDirty();
+    windowBackend().windowDrawn(*window, area);
 }
 
 void idleWindows() {

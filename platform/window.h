@@ -1,10 +1,11 @@
 // Windows: a drawing port (port.h) with a position on a virtual screen, a content view (view.h), a shown or
 // hidden state, an active state and membership in a window group (window_group.h).
 //
-// Windows are headless: what they show lives in their ports, and a window backend (window_backend.h) is told
-// of every change so that it can put windows on a screen or record them. Input is injected: a host's event
-// loop (or a test) clicks, idles and draws windows through the calls below, which send the window's events
-// (events.h) to the handlers installed on it.
+// What windows show lives in their ports, and a window backend (window_backend.h) is told of every change so
+// that it can put windows on a screen or record them. Input is handed to them: a backend's event loop, a
+// host's or a test clicks, types, idles and draws windows through the calls below, which send the window's
+// events (events.h) to the handlers installed on it. A window that becomes invalid queues a draw-content
+// event (event_queue.h) until it is drawn.
 //
 // A window is reference counted (create answers one reference). Everything runs on the main thread.
 #pragma once
@@ -46,6 +47,10 @@ public:
     void retain();
     void release();  // the last release ends the window, its handlers and its content view
 
+    // The window alive with that id, or whose port that is; null when none.
+    static Window* withId(int32_t id);
+    static Window* ofPort(const Port* port);
+
     int32_t id() const { return m_id; }  // 1, 2, ... in the order of creation
     int32_t windowClass() const { return m_class; }
     uint32_t attributes() const { return m_attributes; }
@@ -64,8 +69,8 @@ public:
 
     Port& port() { return m_port; }
     Rect portBounds() const { return m_port.bounds(); }
-    // Marks an area of the port (port coordinates) to be drawn at the next draw.
-    void invalidate(const Rect& area) { m_port.invalidate(area); }
+    // Marks an area of the port (port coordinates) to be drawn at the next draw, and queues the draw.
+    void invalidate(const Rect& area);
 
     void activate(bool active) { m_active = active; }
     bool isActive() const { return m_active; }
@@ -77,9 +82,19 @@ public:
 
     // A click at `where` (content coordinates) in a shown window. An inactive window first asks
     // kWindowEventGetClickActivation (no answer: activate and ignore the click) and is activated when the
-    // answer says so; a click that is to be handled is sent as kWindowEventHandleContentClick. True when a
-    // handler took it.
+    // answer says so; a click that is to be handled is sent as kMouseEventDown, and when no handler takes
+    // that, as kWindowEventHandleContentClick. True when a handler took it.
     bool click(Point where);
+    // The rest of the mouse, to a shown window: kMouseEventUp, kMouseEventMoved, kMouseEventWheelMoved
+    // (content coordinates). True when a handler took it.
+    bool mouseUp(Point where);
+    bool mouseMoved(Point where);
+    bool wheel(Point where, float delta);
+    // A key to a shown window (kKeyEventRawKeyDown, ...Repeat or ...Up); true when a handler took it. A host
+    // hands keys that no handler takes to the editor shown in the window.
+    bool key(uint32_t kind, uint32_t character, uint8_t virtualKey, uint32_t modifiers);
+    // The person asks to close the window: kWindowEventClose; true when a handler took it.
+    bool requestClose();
     // kWindowEventIdle to a shown window; true when a handler took it.
     bool idle();
     // kWindowEventDrawContent for a shown window with an invalid area; the area is valid again once the handlers
@@ -111,5 +126,9 @@ private:
 // the drawing of invalid areas. Windows made or ended by a handler during the pass are handled correctly.
 void idleWindows();
 void drawWindows();
+
+// Shows what was drawn into a window's port since it was last shown: the backend is told of the port's dirty
+// area, which is then clear. Nothing for a port that is no window's or has nothing new.
+void flushPortBuffer(Port* port);
 
 }  // namespace plat

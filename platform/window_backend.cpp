@@ -1,5 +1,6 @@
 #include "platform/window_backend.h"
 
+#include "platform/clock.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -18,6 +19,10 @@ std::string line(const char* what, const Window& window) {
 }
 
 }  // namespace
+
+void WindowBackend::runSlice(uint32_t milliseconds) {
+    if (FakeClock* clock = FakeClock::installed()) clock->advance(milliseconds);
+}
 
 WindowBackend* setWindowBackend(WindowBackend* backend) {
     WindowBackend* previous = installed == &headless ? nullptr : installed;

@@ -1,11 +1,13 @@
-// The window backend: what puts windows on a screen. Windows tell the installed backend of every change; the
-// default is headless (it shows nothing: a window's picture stays in its port). A backend for a real screen
-// copies a window's port where it is told the window was drawn; the recording backend writes one line per
-// change, for tests. Main thread only.
+// The window backend: what puts windows on a screen and takes a person's input. Windows tell the installed
+// backend of every change; the default is headless (it shows nothing: a window's picture stays in its port, and
+// input comes from tests, input.h). A backend for a real screen (sdl_window_backend.h) copies a window's port
+// where it is told the window was drawn and feeds the mouse state from the person's mouse; the recording
+// backend writes one line per change, for tests. Main thread only.
 #pragma once
 
 #include "platform/geometry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,17 @@ public:
     virtual void windowMoved(Window&) {}  // new bounds (position or size)
     // The pixels of `area` (port coordinates) of the window's port are new.
     virtual void windowDrawn(Window&, const Rect& /*area*/) {}
+    virtual void cursorChanged(int32_t /*cursor*/) {}
+
+    // True when the backend feeds the mouse state from a person's mouse (input.h then takes no script and
+    // polls without limit).
+    virtual bool providesInput() const { return false; }
+    // Takes the mouse and modifier input that arrived (called by each mouse-position query): the backend sets
+    // the mouse state and drops the button events it took, so they are not handled a second time.
+    virtual void pumpInput() {}
+    // One slice of the event loop (event_queue.h): takes the input and lets the time pass. Headless: a fake
+    // clock moves on by the slice; the real clock is not waited for.
+    virtual void runSlice(uint32_t milliseconds);
 };
 
 // Installs the backend of every window and returns the previous one; null restores the headless default.

@@ -1,28 +1,26 @@
-// The build tools' output files: written under a temporary name and renamed, so a failed run leaves nothing.
+// The build tools' output files: written whole or not at all (fileio::OutputFile), so a failed run leaves nothing.
 #pragma once
+
+#include "fileio/output_file.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-// Writes `count` bytes as the file `path` (its folder made when missing); false, nothing left, on failure.
+// Writes `count` bytes as the file `path` (its folder made when missing, a file there replaced); false, nothing
+// left, on failure.
 inline bool writeWholeFile(const std::string& path, const void* bytes, size_t count) {
     const std::filesystem::path target(path);
     std::error_code error;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    std::filesystem::path temporary = target;
-    temporary += ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
+    try {
+        fileio::OutputFile::Options options;
+        options.replace = true;
+        fileio::OutputFile out(path, options);
+        out.write(bytes, count);
+        out.commit();
+        return true;
+    } catch (const fileio::Error&) {
+        return false;
     }
-    std::filesystem::rename(temporary, target, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
 }

@@ -1,27 +1,9 @@
 #include "codec/ac3/ac3_decoder_process_plug.h"
 
+#include "codec/ac3/pcm_channels.h"
+
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <limits>
-
-namespace {
-
-inline int16_t clipSample(float x) {
-    // Decided on the bits, without a branch on the sign, which audio flips at random; the conversion only ever
-    // sees a value inside full scale.
-    constexpr uint32_t kOne = 0x3F800000u, kInfinity = 0x7F800000u;  // of a float's magnitude bits
-    const uint32_t bits = std::bit_cast<uint32_t>(x);
-    const uint32_t magnitude = bits & 0x7FFFFFFFu;
-    const bool negative = bits >> 31;
-    const float inside = magnitude < kOne ? x : 0.0f;
-    const int32_t rounded = int32_t(inside * 32767.0f + std::copysign(0.5f, inside));
-    int32_t edge = negative ? (magnitude == kOne ? -32767 : -32768) : 32767;
-    edge = magnitude > kInfinity ? 0 : edge;  // NaN
-    return int16_t(magnitude < kOne ? rounded : edge);
-}
-
-}  // namespace
 
 AC3DecoderProcessPlug* AC3DecoderProcessPlug::create() {
     HyxEffect* effect = HyxEffect::create(decoderBundle());
@@ -76,13 +58,7 @@ int32_t AC3DecoderProcessPlug::decodeFrame(const uint8_t* frame, int32_t length,
     const float* source[kMaxChannels] = {};
     for (int32_t j = 0; j < channels_; ++j)
         if (map_[j] >= 0 && map_[j] < channels_) source[map_[j]] = outputs_[j];
-    for (int32_t p = 0; p < channels_; ++p) {
-        int16_t* out = pcm + p;
-        if (const float* samples = source[p])
-            for (int32_t t = 0; t < k; ++t) out[size_t(t) * size_t(channels_)] = clipSample(samples[t]);
-        else
-            for (int32_t t = 0; t < k; ++t) out[size_t(t) * size_t(channels_)] = 0;
-    }
+    pcm::fromChannels(source, k, channels_, pcm);
     return k * channels_;
 }
 
@@ -100,4 +76,4 @@ void AC3DecoderProcessPlug::freeBuffers() {
     }
 }
 
-int16_t AC3DecoderProcessPlug::clip(float x) { return clipSample(x); }
+int16_t AC3DecoderProcessPlug::clip(float x) { return pcm::clip(x); }

@@ -1,6 +1,7 @@
 #include "codec/ac3/ac3_encoder_process_plug.h"
 
 #include "codec/ac3/hyx_editor_view.h"
+#include "codec/ac3/pcm_channels.h"
 
 #include <limits>
 
@@ -16,7 +17,6 @@ constexpr int32_t kByteRate = hyxFourCC("BiRa");
 constexpr int32_t kByteOrderParameter = 0;
 constexpr float kIntelByteOrder = 0.5f;  // the middle of three settings: frames without time-stamp headers
 constexpr float kInitialRate = 44100.0f;
-constexpr float kSampleScale = 1.0f / 32768.0f;
 
 }  // namespace
 
@@ -89,10 +89,7 @@ int32_t AC3EncoderProcessPlug::encodeBlock(const int16_t* samples, int32_t frame
         if (buffers_[c].size() < bytes) return -1;
         inputs[c] = reinterpret_cast<float*>(buffers_[c].data());
     }
-    for (int32_t t = 0; t < frames; ++t) {
-        const int16_t* frame = samples + size_t(t) * size_t(channels_);
-        for (int32_t c = 0; c < channels_; ++c) inputs[c][t] = float(frame[c]) * kSampleScale;
-    }
+    pcm::toChannels(samples, frames, channels_, inputs);
     return process(inputs, frames, out, capacity);
 }
 

@@ -6,15 +6,17 @@
 
 namespace ossra::enc {
 
-// Read once from brcostab: for even g, f = table[g] and h = -table[g+1]; for odd g, f = table[g] and
-// h = table[g-1]; w(g) = -f + j h.
+// From brcostab: for even g, f = table[g] and h = -table[g+1]; for odd g, f = table[g] and h = table[g-1];
+// w(g) = -f + j h.
+FftRotation fft_rotation(int g) {
+    const double wr = -brcostab[g];
+    const double wi = (g & 1) == 0 ? -brcostab[g + 1] : brcostab[g - 1];
+    return {LanesOf<2>{wr, wr}, LanesOf<2>{-wi, wi}};
+}
+
 const FftRotations kFftRotations = [] {
     FftRotations t{};
-    for (int g = 0; g < kMaxFftPoints / 2; ++g) {
-        const double wr = -brcostab[g];
-        const double wi = (g & 1) == 0 ? -brcostab[g + 1] : brcostab[g - 1];
-        t.w[g] = {LanesOf<2>{wr, wr}, LanesOf<2>{-wi, wi}};
-    }
+    for (int g = 0; g < kMaxFftPoints / 2; ++g) t.w[g] = fft_rotation(g);
     return t;
 }();
 

@@ -21,7 +21,8 @@ struct FftRotation {
 struct FftRotations {
     FftRotation w[kMaxFftPoints / 2];
 };
-extern const FftRotations kFftRotations;  // in fft.cpp
+extern const FftRotations kFftRotations;  // in fft.cpp, read from:
+FftRotation fft_rotation(int g);          // w(g) from brcostab (static data, so usable by any initialiser)
 
 namespace {
 

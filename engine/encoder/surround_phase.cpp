@@ -4,13 +4,34 @@
 
 #include "engine/encoder/fft.h"
 #include "engine/encoder/mode_tables.h"
+#include "engine/encoder/shifter_kernels.h"
 
 namespace ossra::enc {
+
+const ShifterTables kShifterTables = [] {
+    ShifterTables t{};
+    for (int i = 1; i < kShifterPoints; ++i) {
+        // As phs_mult takes them: bin k from entry k - 1, bins above the middle from the conjugate of their mirror.
+        const int k = bitrevtab[i];
+        const int e = k <= kShifterPoints / 2 ? k - 1 : kShifterPoints - 1 - k;
+        t.mult[2 * i] = ph90firtab[2 * e];
+        t.mult[2 * i + 1] = k <= kShifterPoints / 2 ? ph90firtab[2 * e + 1] : -ph90firtab[2 * e + 1];
+    }
+    for (int d = 1, bits = 0; d < kShifterPoints; d *= 2, ++bits) {
+        for (int j = 0; j < d; ++j) {
+            const int g = bits == 0 ? 0 : bitrevtab[j << (10 - bits)];  // j reversed in `bits` bits
+            FftRotation w = fft_rotation(g);
+            w.im_pm = -w.im_pm;
+            t.inverse[d - 1 + j] = w;
+        }
+    }
+    return t;
+}();
 
 namespace {
 
 constexpr int kHistorySamples = 1280;                             // of earlier passes, kept by the shifter
-constexpr int kFftPoints = 1024;                                  // complex points: 2048 samples, history plus one pass
+constexpr int kFftPoints = kShifterPoints;                        // complex points: 2048 samples, history plus one pass
 constexpr int kDelayWrap = kPh90PassSamples - kPh90DelaySamples;  // 129
 
 bool is_surround(int slot) { return slot == kSlotLeftSur || slot == kSlotRightSur; }
@@ -55,14 +76,13 @@ void phasechan(EncoderState& st, const double* src, int src_stride, double* dst,
         std::copy(buf, buf + kHistorySamples, fft);
         for (int j = 0; j < kPh90PassSamples; ++j) fft[kHistorySamples + j] = 0.5 * src[j * src_stride];
         std::copy(fft + kPh90PassSamples, fft + 2 * kFftPoints, buf);
-        // Even samples as real parts, odd ones as imaginary parts: one complex transform filters both.
-        fft_nr(fft, kFftPoints);
-        bitrev(fft, kFftPoints);
-        phs_mult(fft, ph90firtab, kFftPoints);
-        ifft_nr(fft, kFftPoints);
-        bitrev(fft, kFftPoints);
-        // 0.5 (input) x 1/1024 (forward) x 0.5 (phs_mult) x about 0.5 (table) x 8 = unity.
-        for (int j = 0; j < kPh90PassSamples; ++j) dst[j * dst_stride] = 8 * fft[kHistorySamples + j];
+        // Even samples as real parts, odd ones as imaginary parts: one complex transform filters both. The
+        // result is that of fft_nr, bitrev, phs_mult, ifft_nr and bitrev, times 8: 0.5 (input) x 1/1024
+        // (forward) x 0.5 (phs_mult) x about 0.5 (table) x 8 = unity.
+        if (st.avx)
+            avx::shift_spectrum(fft, dst, dst_stride);
+        else
+            shift_spectrum<1>(fft, dst, dst_stride);
         src += kPh90PassSamples * src_stride;
         dst += kPh90PassSamples * dst_stride;
     }

@@ -97,8 +97,9 @@ bool OssraDigitalDecoderAlgo::decodeFrame(const float* const* inputs, int32_t co
         lfeon = (m_pInfoOut[kInfoCoding] >> 3) & 1;
     }
 
+    // The six blocks need no clearing: every block writes all its samples of each slot of the output
+    // layout, and only those slots are delivered.
     m_nErrorFlag = 0;
-    std::fill(m_blockSamples.begin(), m_blockSamples.end(), 0.0);
     m_decList = {};
     m_decList.frame = m_frameWords.data();
     m_decList.pcmbufptr = m_ppBlockOut;

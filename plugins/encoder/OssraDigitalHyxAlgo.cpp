@@ -81,14 +81,12 @@ int32_t fscodOf(int32_t sampleRate) {
 
 OssraDigitalHyxAlgo::OssraDigitalHyxAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs, int32_t blockSize)
     : CAlgoBasis(inputs, sampleRate, outputs, blockSize), m_engine(new_encoder_state()),
-      m_slotSamples(kMaxChannels * kFrameSamples), m_auxSamples(kMaxChannels * kFrameSamples),
-      m_fifo(kMaxChannels * kFifoSamples), m_frame(kMaxChannels * kFrameSamples), m_nSampleRate(sampleRate),
+      m_slotSamples(kMaxChannels * kFrameSamples), m_fifo(kMaxChannels * kFifoSamples), m_nSampleRate(sampleRate),
       m_outWords(kMaxFrameWords), m_timeCode(sampleRate), m_nChannels(std::clamp(inputs, 0, kMaxChannels)) {
     m_sipOut = ossra_sub(*m_engine, {kFnReset, 0, nullptr, 0});
     for (int32_t s = 0; s < kMaxChannels; ++s) {
         m_ppSlot[s] = &m_slotSamples[s * kFrameSamples];
-        m_ppAuxSource[s] = &m_auxSamples[s * kFrameSamples];
-        m_ppFrame[s] = &m_frame[s * kFrameSamples];
+        m_ppFifo[s] = &m_fifo[s * kFifoSamples];
     }
     const int32_t noTypes[kSpeakerTypes] = {};
     SetChannelDescribtion(noTypes);
@@ -123,9 +121,7 @@ void OssraDigitalHyxAlgo::setParameter(COpcodesBasis* table) {
 
 int32_t OssraDigitalHyxAlgo::onStartProcessing() {
     std::fill(m_fifo.begin(), m_fifo.end(), 0.0f);
-    std::fill(m_frame.begin(), m_frame.end(), 0.0f);
     std::fill(m_slotSamples.begin(), m_slotSamples.end(), 0.0);
-    std::fill(m_auxSamples.begin(), m_auxSamples.end(), 0.0);
     startCollection();
     return 0;
 }
@@ -180,7 +176,7 @@ int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs
         // up to one frame, so the first frame carries latency alone and is dropped.
         m_nFifoFill = kFrameSamples - kTransformLatency - (m_nAcmod >= 3 ? kChannelDelay : 0) -
                       (m_nAcmod > 3 ? kPh90DelaySamples : 0);
-        for (int32_t c = 0; c < kMaxChannels; ++c) std::fill_n(&m_fifo[c * kFifoSamples], m_nFifoFill, 0.0f);
+        for (float* fifo : m_ppFifo) std::fill_n(fifo, m_nFifoFill, 0.0f);
         m_bPrefillPending = false;
     }
 
@@ -195,14 +191,12 @@ int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs
 
     if (count == 0) {
         // Flush: what is left, padded with silence, then silence until every input sample has left the engine.
-        for (int32_t c = 0; c < kMaxChannels; ++c) {
-            float* fifo = &m_fifo[c * kFifoSamples];
-            std::fill(fifo + m_nFifoFill, fifo + kFrameSamples, 0.0f);
-            std::copy_n(fifo, kFrameSamples, m_ppFrame[c]);
-        }
+        for (float* fifo : m_ppFifo) std::fill(fifo + m_nFifoFill, fifo + kFrameSamples, 0.0f);
+        fillSlots();
         int32_t written = encodeFrame(out);
         if (frames > 1) {
-            std::fill(m_frame.begin(), m_frame.end(), 0.0f);
+            for (float* fifo : m_ppFifo) std::fill_n(fifo, kFrameSamples, 0.0f);
+            fillSlots();
             written += encodeFrame(out + written);
         }
         startCollection();  // a later input starts a new stream
@@ -210,7 +204,7 @@ int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs
     }
 
     for (int32_t c = 0; c < m_nChannels; ++c) {
-        float* fifo = &m_fifo[c * kFifoSamples] + m_nFifoFill;
+        float* fifo = m_ppFifo[c] + m_nFifoFill;
         const float* in = inputs != nullptr ? inputs[c] : nullptr;
         if (in != nullptr) {
             std::copy_n(in, count, fifo);
@@ -227,11 +221,9 @@ int32_t OssraDigitalHyxAlgo::processSamplesVarIo(float** inputs, float** outputs
 }
 
 void OssraDigitalHyxAlgo::takeFrame() {
-    for (int32_t c = 0; c < kMaxChannels; ++c) {
-        float* fifo = &m_fifo[c * kFifoSamples];
-        std::copy_n(fifo, kFrameSamples, m_ppFrame[c]);
-        std::copy(fifo + kFrameSamples, fifo + m_nFifoFill, fifo);
-    }
+    // The frame goes from the FIFOs straight into the slots; what follows it moves to the front.
+    fillSlots();
+    for (float* fifo : m_ppFifo) std::copy(fifo + kFrameSamples, fifo + m_nFifoFill, fifo);
     m_nFifoFill -= kFrameSamples;
 }
 
@@ -243,7 +235,7 @@ void OssraDigitalHyxAlgo::fillSlots() {
         const int32_t slot = s == kSlotCentre && centreFromLeft ? kSlotLeft : s;
         double* dst = m_ppSlot[s];
         if (fed(slot)) {
-            const float* src = m_ppFrame[m_nSlotInput[slot]];
+            const float* src = m_ppFifo[m_nSlotInput[slot]];
             for (int32_t i = 0; i < kFrameSamples; ++i) dst[i] = static_cast<double>(src[i]) + kDenormalGuard;
         } else {
             std::fill_n(dst, kFrameSamples, kDenormalGuard);
@@ -252,9 +244,9 @@ void OssraDigitalHyxAlgo::fillSlots() {
 }
 
 void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list, uint16_t modeword, int32_t length) {
-    std::copy(m_slotSamples.begin(), m_slotSamples.end(), m_auxSamples.begin());
+    // Both functions read each sample before they write its place: the slots are source and destination.
     list.count = 10;
-    list.srcbufptr = m_ppAuxSource;
+    list.srcbufptr = m_ppSlot;
     list.srcbufoff = m_nStride;
     list.srcbufmod = m_nModifier;
     list.zero = 0;
@@ -267,7 +259,6 @@ void OssraDigitalHyxAlgo::runAuxFunction(int16_t function, AUX_PARAM_LIST& list,
 }
 
 int32_t OssraDigitalHyxAlgo::encodeFrame(uint8_t* out) {
-    fillSlots();
     if (setting(kDeemphasis) != 0) {
         runAuxFunction(kFnDeemph, m_deemphList,
                        AuxModeWord{.acmod = m_nAcmod, .lfeon = m_nLfeOn, .fscod = m_nFscod}.pack(), kDeemphGroups);

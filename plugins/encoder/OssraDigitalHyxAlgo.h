@@ -58,8 +58,8 @@ private:
     int32_t frameBytesAtMost() const;
     void startCollection();
     void takeFrame();
-    int32_t encodeFrame(uint8_t* out);
-    void fillSlots();
+    void fillSlots();                   // the frame at the front of the FIFOs into the slots, as doubles
+    int32_t encodeFrame(uint8_t* out);  // the slots' frame
     void runAuxFunction(int16_t function, ossra::enc::AUX_PARAM_LIST& list, uint16_t modeword, int32_t length);
     int32_t setting(int32_t parameter) const { return m_nSetting[parameter - kCenterMixLevel]; }
 
@@ -72,17 +72,14 @@ private:
     int32_t m_bRateSupported = 0;
     int32_t m_nPadBit = 0;
 
-    // Per channel slot (L, C, R, Ls, Rs, LFE) the frame as doubles, and the copies the auxiliary functions
-    // read; every slot has its buffer, so a slot no input feeds is silence.
+    // Per channel slot (L, C, R, Ls, Rs, LFE) the frame as doubles, which the auxiliary functions change in
+    // place; every slot has its buffer, so a slot no input feeds is silence.
     std::vector<double> m_slotSamples;
-    std::vector<double> m_auxSamples;
     double* m_ppSlot[kMaxChannels] = {};
-    const double* m_ppAuxSource[kMaxChannels] = {};
     int32_t m_nSlotInput[kMaxChannels];  // input channel feeding each slot, -1 for none
 
-    std::vector<float> m_fifo;   // per channel, samples waiting for the next frame
-    std::vector<float> m_frame;  // per channel, the frame taken from the FIFO
-    float* m_ppFrame[kMaxChannels] = {};
+    std::vector<float> m_fifo;  // per channel, samples waiting for the next frame; a frame is taken from the front
+    float* m_ppFifo[kMaxChannels] = {};
     int32_t m_nFifoFill = 0;
     bool m_bPrefillPending = true;  // the latency pre-fill depends on the coding mode: set at the first call
     int32_t m_nBacklog = 0;         // samples owed to the output: the first frame's latency plus input not yet encoded

@@ -84,7 +84,7 @@ TEST_F(Ac3hostSettings, SavedSettingsExportAsTheSameChoicesGivenDirectly) {
 TEST_F(Ac3hostSettings, APresetBecomesTheBankOfTheSettings) {
     const std::string preset = dir.path("p.bank"), settings = dir.path("p.settings");
     run("export " + quoted(in44) + " " + quoted(dir.path("a.ac3")) +
-        " --set AudioCodingMode=1/0 --set DataRate=96 --save-preset " + quoted(preset));
+        " --set AudioCodingMode=2/0 --set DataRate=96 --save-preset " + quoted(preset));
     run("settings --preset " + quoted(preset) + " --set 'SampleRate=44.1 kHz' --save " + quoted(settings));
     EXPECT_NE(readText(settings).find("AddWaveHeader integer 0\n"), std::string::npos);
     run("export " + quoted(in44) + " " + quoted(dir.path("b.ac3")) + " --settings " + quoted(settings));
@@ -92,10 +92,29 @@ TEST_F(Ac3hostSettings, APresetBecomesTheBankOfTheSettings) {
     EXPECT_EQ(ffprobe_stream(dir.path("b.ac3")).at("bit_rate"), "96000");
 }
 
+// A restored "AudioOriginTime" is the time code the export's time-stamp headers start from.
+TEST_F(Ac3hostSettings, TheRestoredOriginTimeReachesTheTimeStampHeaders) {
+    const std::string settings = dir.path("stamped.settings"), out = dir.path("stamped.ac3");
+    run("settings --set ByteOrder=2 --set 'SampleRate=48 kHz' --save " + quoted(settings));
+    std::ofstream(settings, std::ios::app) << "AudioOriginTime float 3600.5\n";
+    run("export " + quoted(in48) + " " + quoted(out) + " --settings " + quoted(settings));
+    const Outcome info = ac3host("info " + quoted(out));
+    EXPECT_NE(info.out.find("Start of Frame: 01:00:00:15:00"), std::string::npos) << info.out;  // 30 frames/s
+    // Told besides, the export's own time code holds.
+    run("export " + quoted(in48) + " " + quoted(out) + " --force --settings " + quoted(settings) +
+        " --set TimeStamp=60");
+    EXPECT_NE(ac3host("info " + quoted(out)).out.find("Start of Frame: 00:01:00:00:00"), std::string::npos);
+}
+
 TEST_F(Ac3hostSettings, RefusalsGetOneLineAndLeaveNothing) {
     const std::string settings = dir.path("s.settings"), corrupt = dir.path("corrupt.settings");
     run("settings --set 'SampleRate=48 kHz' --save " + quoted(settings));
     std::ofstream(corrupt) << "Zelvor codec settings 1\nAddWaveHeader integer yes\n";
+    const std::string wrongKind = dir.path("kind.settings"), randomBank = dir.path("random.settings");
+    std::ofstream(wrongKind) << "Zelvor codec settings 1\nAudioSampleSize integer 16\nAddWaveHeader text 31\n";
+    std::string random;
+    for (int i = 0; i < 1560; ++i) random += "0123456789abcdef"[(i * 7919) % 16], random += "0123456789abcdef"[i % 16];
+    std::ofstream(randomBank) << "Zelvor codec settings 1\nAC3EncoderPreset bytes " << random << "\n";
     const std::string out = dir.path("out.ac3");
     const struct {
         std::string arguments;
@@ -109,6 +128,9 @@ TEST_F(Ac3hostSettings, RefusalsGetOneLineAndLeaveNothing) {
         {"settings --wave --save " + quoted(dir.path("t")), "unknown option --wave"},
         {"export " + quoted(in44) + " " + quoted(out) + " --settings " + quoted(settings), "does not resample"},
         {"export " + quoted(in48) + " " + quoted(out) + " --settings " + quoted(corrupt), "line 2"},
+        {"export " + quoted(in48) + " " + quoted(out) + " --settings " + quoted(wrongKind),
+         "line 3: AddWaveHeader is of the kind integer, not text"},
+        {"export " + quoted(in48) + " " + quoted(out) + " --settings " + quoted(randomBank), "not a program bank"},
         {"export " + quoted(in48) + " " + quoted(out) + " --settings " + quoted(in48), "no settings file"},
         {"export " + quoted(in48) + " " + quoted(out) + " --settings " + quoted(dir.path("none")), "cannot read"},
     };

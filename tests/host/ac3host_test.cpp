@@ -299,6 +299,12 @@ TEST_F(Ac3host, ParametersAndPresets) {
         {"params --set DataRate=fast", "DataRate=fast"},
         {"params --set DataRate=441", "no AC-3 data rate"},
         {"params --set AudioCodingMode=9", "out of range"},
+        // Stepped parameters take their steps or labels only, and only the modes and rates A/52 has.
+        {"params --set LFEEnable=0.5", "between the parameter's steps"},
+        {"params --set AudioCodingMode=7", "out of range"},
+        {"params --set DataRate=16", "out of range"},
+        {"params --set DialogNormalisation=2.5", "between the parameter's steps"},
+        {"params --set RoomType=Large", "not a value of this parameter"},
         {"params --set DataRate", "NAME=VALUE"},
         {"params --bogus", "unknown option --bogus"},
     };
@@ -308,9 +314,141 @@ TEST_F(Ac3host, ParametersAndPresets) {
         EXPECT_NE(run.out.find(r.message), std::string::npos) << r.arguments << ": " << run.out;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
-    const Outcome bad = ac3host("params --preset " + quoted(in));
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.out.find("not a program bank"), std::string::npos) << bad.out;
+    // Labels and steps that are taken.
+    const Outcome labels = ac3host("params --set LFEEnable=Off --set ByteOrder='Timestamp SMPTE' --set TimeStamp=3600.5"
+                                   " --set 90DegrPhaseShiftOnOff=On");
+    ASSERT_EQ(labels.status, 0) << labels.out;
+    for (const char* line : {"LFEEnable                          0\n", "ByteOrder                          2\n",
+                             "TimeStamp                          3600.5\n", "90DegrPhaseShiftOnOff              1\n"})
+        EXPECT_NE(labels.out.find(line), std::string::npos) << line << labels.out;
+
+    // A bank is checked for what it can be checked for: its size, each value inside its parameter's range,
+    // each program name ended.
+    const std::vector<uint8_t> good = read_file(preset);
+    ASSERT_EQ(good.size(), 1560u);
+    std::vector<uint8_t> random(good.size()), outOfRange = good, unended = good;
+    for (size_t i = 0; i < random.size(); ++i) random[i] = uint8_t((i * 2654435761u) >> 9);
+    const uint8_t ninetyNine[4] = {0x42, 0xC6, 0x00, 0x00};            // 99.0 as a big-endian float
+    std::copy_n(ninetyNine, 4, outOfRange.begin() + 3 * 156 + 2 * 4);  // program 4's DataRate
+    std::fill_n(unended.begin() + 7 * 156 + 92, 64, 'x');              // program 8's name
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        const char* message;
+    } banks[] = {
+        {"in.wav", read_file(in), "wrong size"},
+        {"random", random, "not a program bank"},
+        {"out of range", outOfRange, "program 4 holds 99 for DataRate, outside 0 to 18"},
+        {"unended", unended, "program 8 has a name without its end"},
+    };
+    for (const auto& b : banks) {
+        write_file(dir.path("bad.bank"), b.bytes);
+        const Outcome run = ac3host("params --preset " + quoted(dir.path("bad.bank")));
+        EXPECT_EQ(run.status, 1) << b.name;
+        EXPECT_NE(run.out.find(b.message), std::string::npos) << b.name << ": " << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+}
+
+TEST_F(Ac3host, TheChannelsAModeLeavesOutAreSaid) {
+    const struct {
+        const char* name;
+        int channels;
+        std::vector<int> map;
+        const char* sets;
+        int status;
+        const char* said;  // after "ac3host: " (a refusal) or "ac3host: warning: " and the input; empty: nothing
+    } rows[] = {
+        {"mono as 2/0",
+         1,
+         {},
+         "AudioCodingMode=2/0 LFEEnable=0",
+         1,
+         "coding mode 2/0 (L R) carries none of its channels (C)"},
+        {"stereo as 1/0",
+         2,
+         {},
+         "AudioCodingMode=1/0 LFEEnable=0",
+         1,
+         "coding mode 1/0 (C) carries none of its channels (L R)"},
+        {"quad as 3/0",
+         4,
+         {FL, FR, BL, BR},
+         "AudioCodingMode=3/0 LFEEnable=0",
+         0,
+         "coding mode 3/0 (L C R) has no place for its Ls Rs, which the export leaves out"},
+        {"5.1 without LFE",
+         6,
+         {FL, FR, FC, LF, SL, SR},
+         "AudioCodingMode=3/2 LFEEnable=0",
+         0,
+         "coding mode 3/2 (L C R Ls Rs) has no place for its LFE, which the export leaves out"},
+        {"5.1 whole", 6, {FL, FR, FC, LF, SL, SR}, "AudioCodingMode=3/2 LFEEnable=1", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string in = dir.path("in.wav"), out = dir.path("out.ac3");
+        writeTones(in, 48000, row.channels, row.map, 0.2);
+        std::string sets;
+        std::stringstream words(row.sets);
+        for (std::string w; words >> w;) sets += " --set " + w;
+        const Outcome run = ac3host("export " + quoted(in) + " " + quoted(out) + " --force" + sets);
+        EXPECT_EQ(run.status, row.status) << run.out;
+        if (*row.said) {
+            const std::string line = std::string("ac3host: ") + (row.status ? "" : "warning: ") + in + ": " + row.said;
+            EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+        } else {
+            EXPECT_EQ(run.out.find("ac3host:"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + (row.status == 0 && *row.said)) << run.out;
+        EXPECT_EQ(std::filesystem::exists(out), row.status == 0);
+        std::filesystem::remove(out);
+    }
+}
+
+TEST_F(Ac3host, AnInputShorterThanItsDataChunkSaysIsExportedAsFarAsItGoes) {
+    const std::string in = dir.path("in.wav"), cut = dir.path("cut.wav"), out = dir.path("out.ac3");
+    writeTones(in, 48000, 2, {}, 1.0);
+    std::vector<uint8_t> bytes = read_file(in);
+    const size_t held = (bytes.size() - 44) / 2;
+    bytes.resize(44 + held);
+    write_file(cut, bytes);
+    const Outcome run = ac3host("export " + quoted(cut) + " " + quoted(out) + " --set AudioCodingMode=2/0");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("ac3host: warning: " + cut + ": its data chunk claims 192000 bytes, the file holds " +
+                           std::to_string(held) + "; exported as far as the data goes"),
+              std::string::npos)
+        << run.out;
+    // The frames cover what the file holds, not what it claims.
+    const size_t frames = check_stream(read_file(out)).frames.size();
+    EXPECT_GE(frames * 1536, held / 4);
+    EXPECT_LT(frames * 1536, 48000u);
+}
+
+// The rate a mode raises a low data rate to, said by the export and by params, and the one the stream has.
+TEST_F(Ac3host, ADataRateBelowTheModesLowestIsRaisedAndSaidSo) {
+    const struct {
+        const char* mode;
+        int channels, lowestKbps;
+    } rows[] = {{"1/0", 1, 56},  {"2/0", 2, 96},  {"3/0", 3, 128}, {"2/1", 3, 128},
+                {"3/1", 4, 192}, {"2/2", 4, 192}, {"3/2", 5, 224}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        const std::string in = dir.path("in.wav"), out = dir.path("out.ac3");
+        writeTones(in, 44100, row.channels, {}, 0.2);
+        const std::string sets =
+            std::string(" --set AudioCodingMode=") + row.mode + " --set LFEEnable=0 --set DataRate=56";
+        const Outcome run = ac3host("export " + quoted(in) + " " + quoted(out) + " --force" + sets);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(ffprobe_stream(out).at("bit_rate"), std::to_string(row.lowestKbps * 1000));
+        const std::string said = "the export uses " + std::to_string(row.lowestKbps) + " kbit/s";
+        EXPECT_EQ(run.out.find(said) != std::string::npos, row.lowestKbps != 56) << run.out;
+        const Outcome params = ac3host("params" + sets);
+        const std::string shown = row.lowestKbps == 56 ? "(56 kbit/s)\n"
+                                                       : "(56 kbit/s; " + std::string(row.mode) + " uses " +
+                                                             std::to_string(row.lowestKbps) + " kbit/s)\n";
+        EXPECT_NE(params.out.find(shown), std::string::npos) << params.out;
+    }
 }
 
 TEST_F(Ac3host, ExistingOutputsAndBadInput) {

@@ -107,6 +107,29 @@ TEST(PcmInput, RefusesWhatAnExportCannotTake) {
     }
 }
 
+TEST(PcmInput, SixteenBitSamplesArriveUnchanged) {
+    // Read in the file's own sample type: the extremes and the smallest steps pass exactly, whether the
+    // channels go straight into place (5.1) or are placed one by one (stereo).
+    const int16_t values[] = {-32768, -32767, -1, 0, 1, 32766, 32767};
+    ossra::test::TempDir folder;
+    for (const int channels : {2, 6}) {
+        SCOPED_TRACE(channels);
+        std::vector<int16_t> samples;
+        for (const int16_t v : values)
+            for (int c = 0; c < channels; ++c) samples.push_back(c == 1 ? int16_t(-1 - v) : v);
+        const std::string path = folder.path(std::to_string(channels) + ".wav");
+        ossra::test::write_sound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, channels, samples.data(),
+                                 std::size(values));
+        PcmInput input(path);
+        std::vector<int16_t> frames(std::size(values) * PcmInput::kPositions);
+        ASSERT_EQ(input.read(frames.data(), int32_t(std::size(values))), int32_t(std::size(values)));
+        for (size_t t = 0; t < std::size(values); ++t) {
+            EXPECT_EQ(frames[t * PcmInput::kPositions + L], values[t]) << t;
+            EXPECT_EQ(frames[t * PcmInput::kPositions + R], int16_t(-1 - values[t])) << t;
+        }
+    }
+}
+
 TEST(PcmInput, FloatSamplesClipAtFullScale) {
     ossra::test::TempDir folder;
     const std::string path = folder.path("float.wav");

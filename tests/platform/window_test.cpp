@@ -192,6 +192,38 @@ TEST(Window, AClickActivatesAndIsHandledAsTheActivationAnswerSays) {
     active->release();
 }
 
+TEST(Window, InputGoesToTheHandlersAndATakenMouseDownTakesTheClick) {
+    Recorder content, input;
+    Window* w = newWindow({0, 0, 100, 100}, &content);
+    w->installHandler({{plat::kEventClassMouse, plat::kMouseEventDown},
+                       {plat::kEventClassMouse, plat::kMouseEventWheelMoved},
+                       {plat::kEventClassKeyboard, plat::kKeyEventRawKeyDown}},
+                      &Recorder::handle, &input);
+    EXPECT_FALSE(w->key(plat::kKeyEventRawKeyDown, 'a', 0, 0));  // hidden: nothing
+    w->show();
+    w->activate(true);
+    content.events.clear();
+    content.answer = plat::kEventHandled;
+
+    EXPECT_TRUE(w->click({5, 6}));  // the mouse-down is not taken: the content click follows
+    EXPECT_EQ(content.kinds(), std::vector<uint32_t>{plat::kWindowEventHandleContentClick});
+    input.answer = plat::kEventHandled;
+    EXPECT_TRUE(w->click({7, 8}));  // taken: no content click
+    EXPECT_EQ(content.events.size(), 1u);
+
+    EXPECT_TRUE(w->key(plat::kKeyEventRawKeyDown, 'a', plat::kVirtualKeyUp, 3));
+    EXPECT_TRUE(w->wheel({1, 2}, -1.5f));
+    ASSERT_EQ(input.events.size(), 4u);
+    EXPECT_EQ(input.events[1].mouse, (plat::Point{7, 8}));
+    EXPECT_EQ(input.events[2].character, uint32_t('a'));
+    EXPECT_EQ(input.events[2].virtualKey, plat::kVirtualKeyUp);
+    EXPECT_EQ(input.events[2].modifiers, 3u);
+    EXPECT_EQ(input.events[3].wheelDelta, -1.5f);
+    input.answer = plat::kEventNotHandled;
+    EXPECT_FALSE(w->key(plat::kKeyEventRawKeyUp, 'a', 0, 0));  // no handler for it
+    w->release();
+}
+
 TEST(Window, DrawingAndIdleReachShownWindowsOnly) {
     Recorder shownEvents, hiddenEvents;
     Window* shown = newWindow({0, 0, 60, 40}, &shownEvents);

@@ -2,10 +2,13 @@
 // other slot, the attenuation bits, and the shifter table against its defining values.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
+#include "engine/encoder/fft.h"
 #include "engine/encoder/surround_phase.h"
 #include "tests/engine/encoder/aux_harness.h"
+#include "tests/engine/encoder/engine_harness.h"
 
 using namespace ossra::enc;
 using namespace ossra::enc::test;
@@ -85,6 +88,38 @@ TEST(SurroundPhase, DelayRunsOnAcrossCallsAndInPlace) {
     }
     for (size_t n = 0; n < out.size(); ++n)
         ASSERT_EQ(out[n], n < kPh90DelaySamples ? 0.0 : in[n - kPh90DelaySamples]) << n;
+}
+
+TEST(SurroundPhase, ShifterIsTheSpectralProductBitForBit) {
+    // Every pass as the transforms define it: history and half the new samples, the forward transform in
+    // natural order, the multiplier, the inverse in natural order, 8 times the last 768 values. Both kernels
+    // (the transforms never take the spectrum to natural order) must give exactly that, pass after pass.
+    for (const bool avx : {false, true}) {
+        if (avx && !__builtin_cpu_supports("avx")) continue;
+        SCOPED_TRACE(avx ? "AVX kernels" : "SSE2 kernels");
+        AuxHarness h;
+        h.st.avx = avx;
+        std::vector<double> history(1280, 0.0), fft(2048);
+        for (int f = 0; f < 3; ++f) {
+            fill_noise(h.src[kSlotLeftSur], 0.7, 31 + f);
+            if (f == 2) h.src[kSlotLeftSur][700] = 1e-310;  // a subnormal on the way
+            h.call(kFnPhase90, mode(4, 0, kShift), kFramePasses);
+            for (int p = 0; p < 2; ++p) {
+                std::copy(history.begin(), history.end(), fft.begin());
+                for (int j = 0; j < 768; ++j) fft[1280 + j] = 0.5 * h.src[kSlotLeftSur][768 * p + j];
+                std::copy(fft.begin() + 768, fft.end(), history.begin());
+                fft_nr(fft.data(), 1024);
+                bitrev(fft.data(), 1024);
+                phs_mult(fft.data(), ph90firtab, 1024);
+                ifft_nr(fft.data(), 1024);
+                bitrev(fft.data(), 1024);
+                for (int j = 0; j < 768; ++j)
+                    ASSERT_EQ(std::bit_cast<uint64_t>(h.dst[kSlotLeftSur][768 * p + j]),
+                              std::bit_cast<uint64_t>(8 * fft[1280 + j]))
+                        << "frame " << f << " pass " << p << " sample " << j;
+            }
+        }
+    }
 }
 
 TEST(SurroundPhase, AttenuationBits) {
