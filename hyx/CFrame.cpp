@@ -1,7 +1,6 @@
 #include "hyx/CFrame.h"
 
 #include <new>
-#include <vector>
 
 #include "hyx/AEffGUIEditor.h"
 #include "hyx/AudioEffectX.h"
@@ -247,67 +246,38 @@ void CFrame::mouse(CDrawContext* context, CPoint& where) {
 namespace {
 
 // The frame's views at the start of a routing, last added first, each held until it ends.
-class HeldViews {
+class HeldViews : public CViewHolds {
 public:
     HeldViews(CView** views, long count) {
-        for (long i = count - 1; i >= 0; --i) {
-            views[i]->remember();
-            m_views.push_back(views[i]);
-        }
+        for (long i = count - 1; i >= 0; --i) add(views[i]);
     }
-    ~HeldViews() {
-        for (CView* v : m_views) v->forget();
-    }
-    HeldViews(const HeldViews&) = delete;
-    HeldViews& operator=(const HeldViews&) = delete;
-
-    const std::vector<CView*>& views() const { return m_views; }
-
-private:
-    std::vector<CView*> m_views;
 };
 
 }  // namespace
 
-long CFrame::onKeyDown(HyxKeyCode& key) {
+long CFrame::routeKey(long (CView::*handler)(HyxKeyCode&), HyxKeyCode& key) {
     long answer = -1;
     if (CView* edit = m_editView) {
         CViewHold hold(edit);
-        answer = edit->onKeyDown(key);
+        answer = (edit->*handler)(key);
     }
     if (answer == -1 && m_modalView) {
         CViewHold hold(m_modalView);
-        answer = m_modalView->onKeyDown(key);
+        answer = (m_modalView->*handler)(key);
     }
     if (answer != -1) return answer;
     HeldViews held(m_views, m_viewCount);
     for (CView* view : held.views()) {
         if (!isChild(view)) continue;
-        answer = view->onKeyDown(key);
+        answer = (view->*handler)(key);
         if (answer != -1) return answer;
     }
     return answer;
 }
 
-long CFrame::onKeyUp(HyxKeyCode& key) {
-    long answer = -1;
-    if (CView* edit = m_editView) {
-        CViewHold hold(edit);
-        answer = edit->onKeyUp(key);
-    }
-    if (answer == -1 && m_modalView) {
-        CViewHold hold(m_modalView);
-        answer = m_modalView->onKeyUp(key);
-    }
-    if (answer != -1) return answer;
-    HeldViews held(m_views, m_viewCount);
-    for (CView* view : held.views()) {
-        if (!isChild(view)) continue;
-        answer = view->onKeyUp(key);
-        if (answer != -1) return answer;
-    }
-    return answer;
-}
+long CFrame::onKeyDown(HyxKeyCode& key) { return routeKey(&CView::onKeyDown, key); }
+
+long CFrame::onKeyUp(HyxKeyCode& key) { return routeKey(&CView::onKeyUp, key); }
 
 bool CFrame::onDrop(void** items, long count, long type, CPoint& where) {
     if (m_modalView || m_editView) return false;

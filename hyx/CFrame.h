@@ -101,6 +101,9 @@ public:
     CDrawContext* getFrameContext() const { return m_context; }
 
 private:
+    // A key to the edit view, then the modal view, then the views from the last added, until one takes it.
+    long routeKey(long (CView::*handler)(HyxKeyCode&), HyxKeyCode& key);
+
     AEffGUIEditor* m_editor;
     plat::Window* m_window;
     CBitmap* m_background = nullptr;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "hyx/AEffect.h"
 #include "hyx/CRect.h"
@@ -89,4 +90,25 @@ public:
 
 private:
     CView* m_view;
+};
+
+// Views held for the time of a routing, in the order they are added: the views to be asked stay alive however
+// the handlers change the tree meanwhile.
+class CViewHolds {
+public:
+    CViewHolds() = default;
+    ~CViewHolds() {
+        for (CView* v : m_views) v->forget();
+    }
+    CViewHolds(const CViewHolds&) = delete;
+    CViewHolds& operator=(const CViewHolds&) = delete;
+
+    void add(CView* view) {
+        view->remember();
+        m_views.push_back(view);
+    }
+    const std::vector<CView*>& views() const { return m_views; }
+
+private:
+    std::vector<CView*> m_views;
 };

@@ -39,24 +39,11 @@ private:
 
 // The children at the start of a routing, last added first, each held until it ends: a child's handler may
 // remove itself or others.
-class Children {
+class Children : public CViewHolds {
 public:
     explicit Children(CCView* last) {
-        for (CCView* node = last; node; node = node->pPrevious) {
-            node->pView->remember();
-            m_views.push_back(node->pView);
-        }
+        for (CCView* node = last; node; node = node->pPrevious) add(node->pView);
     }
-    ~Children() {
-        for (CView* v : m_views) v->forget();
-    }
-    Children(const Children&) = delete;
-    Children& operator=(const Children&) = delete;
-
-    const std::vector<CView*>& views() const { return m_views; }
-
-private:
-    std::vector<CView*> m_views;
 };
 
 CPoint relativeTo(const CPoint& where, const CRect& size) { return CPoint(where.h - size.left, where.v - size.top); }
@@ -323,25 +310,19 @@ void CViewContainer::mouse(CDrawContext* context, CPoint& where) {
     }
 }
 
-long CViewContainer::onKeyDown(HyxKeyCode& key) {
+long CViewContainer::routeKey(long (CView::*handler)(HyxKeyCode&), HyxKeyCode& key) {
     Children children(m_lastNode);
     for (CView* child : children.views()) {
         if (!isChild(child)) continue;
-        const long answer = child->onKeyDown(key);
+        const long answer = (child->*handler)(key);
         if (answer != -1) return answer;
     }
     return -1;
 }
 
-long CViewContainer::onKeyUp(HyxKeyCode& key) {
-    Children children(m_lastNode);
-    for (CView* child : children.views()) {
-        if (!isChild(child)) continue;
-        const long answer = child->onKeyUp(key);
-        if (answer != -1) return answer;
-    }
-    return -1;
-}
+long CViewContainer::onKeyDown(HyxKeyCode& key) { return routeKey(&CView::onKeyDown, key); }
+
+long CViewContainer::onKeyUp(HyxKeyCode& key) { return routeKey(&CView::onKeyUp, key); }
 
 bool CViewContainer::onDrop(void** items, long count, long type, CPoint& where) {
     if (!m_frame) return false;

@@ -82,4 +82,6 @@ protected:
 
 private:
     void makeOffscreen();
+    // A key to the children, last added first, until one takes it; -1 when none does.
+    long routeKey(long (CView::*handler)(HyxKeyCode&), HyxKeyCode& key);
 };

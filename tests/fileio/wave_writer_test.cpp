@@ -123,8 +123,8 @@ TEST(WaveWriter, PastFourGigabytesTheFileIsRf64WithTrueSizes) {
         int type;  // libsndfile's
         const char* magic;
     } rows[] = {
-        {"the most plain WAVE holds", fileio::kMaxWaveDataBytes / block, SF_FORMAT_WAVEX, "RIFF"},
-        {"one frame more", fileio::kMaxWaveDataBytes / block + 1, SF_FORMAT_RF64, "RF64"},
+        {"the most plain WAVE holds", fileio::maxWaveDataBytes({}) / block, SF_FORMAT_WAVEX, "RIFF"},
+        {"one frame more", fileio::maxWaveDataBytes({}) / block + 1, SF_FORMAT_RF64, "RF64"},
         {"three hours of 5.1", uint64_t(3) * 3600 * 48000, SF_FORMAT_RF64, "RF64"},
     };
     for (const auto& row : rows) {

@@ -172,20 +172,20 @@ intptr_t GuiHost::click(plat::Point where, const std::vector<Step>& drag, int32_
     return answer;
 }
 
-intptr_t GuiHost::keyDown(int32_t character, uint8_t virtualKey, uint8_t modifier) {
+intptr_t GuiHost::key(uint32_t kind, int32_t character, uint8_t virtualKey, uint8_t modifier) {
     if (!m_window) return -1;
     m_answered = false;
-    const bool taken = m_window->key(plat::kKeyEventRawKeyDown, uint32_t(character), virtualKey, modifier);
+    const bool taken = m_window->key(kind, uint32_t(character), virtualKey, modifier);
     if (m_answered) return m_lastAnswer;
     return taken ? 1 : -1;
 }
 
+intptr_t GuiHost::keyDown(int32_t character, uint8_t virtualKey, uint8_t modifier) {
+    return key(plat::kKeyEventRawKeyDown, character, virtualKey, modifier);
+}
+
 intptr_t GuiHost::keyUp(int32_t character, uint8_t virtualKey, uint8_t modifier) {
-    if (!m_window) return -1;
-    m_answered = false;
-    const bool taken = m_window->key(plat::kKeyEventRawKeyUp, uint32_t(character), virtualKey, modifier);
-    if (m_answered) return m_lastAnswer;
-    return taken ? 1 : -1;
+    return key(plat::kKeyEventRawKeyUp, character, virtualKey, modifier);
 }
 
 intptr_t GuiHost::wheel(plat::Point where, float distance, uint32_t modifiers) {

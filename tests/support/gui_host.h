@@ -97,7 +97,9 @@ public:
     intptr_t click(plat::Point where, const std::vector<Step>& drag = {}, int32_t button = plat::kLeftButton,
                    uint32_t modifiers = 0);
     // Keys: the window's key handlers first, then the editor (59, 60; index = character, value = virtual key,
-    // opt = modifier byte). Answers the editor's answer, or 1 when a window handler took the key.
+    // opt = modifier byte). The window's handlers see the modifier byte as their modifiers, and a key that
+    // arrives from a screen backend carries the platform's modifier bits (plat::kModifier...) as its byte.
+    // Answers the editor's answer, or 1 when a window handler took the key.
     intptr_t keyDown(int32_t character, uint8_t virtualKey = 0, uint8_t modifier = 0);
     intptr_t keyUp(int32_t character, uint8_t virtualKey = 0, uint8_t modifier = 0);
     // The wheel over `where` (the mouse goes there, released, with `modifiers`): the vendor call 'kvCA' 'Whee'
@@ -120,6 +122,7 @@ public:
 private:
     static int32_t handleEvent(plat::Event& event, void* host);
     void open();
+    intptr_t key(uint32_t kind, int32_t character, uint8_t virtualKey, uint8_t modifier);
 
     AEffect* m_effect;
     Options m_options;

@@ -6,9 +6,15 @@
 #include "host/host_memory_stream.h"
 #include "tests/support/oracle.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,7 @@ public:
     }
     Riff& u16(uint32_t v) { return le(v, 2); }
     Riff& u32(uint32_t v) { return le(v, 4); }
+    Riff& u64(uint64_t v) { return le(v, 8); }
     Riff& raw(std::initializer_list<uint8_t> b) {
         bytes.insert(bytes.end(), b);
         return *this;
@@ -32,7 +39,7 @@ public:
     std::vector<uint8_t> bytes;
 
 private:
-    Riff& le(uint32_t v, int n) {
+    Riff& le(uint64_t v, int n) {
         for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
         return *this;
     }
@@ -147,17 +154,36 @@ TEST(WaveFile, ExtensibleHeaderForMoreThanTwoChannels) {
     EXPECT_EQ(wave.headerBytes(), 68);
 }
 
-TEST(WaveFile, SizesBeyondRiffAreHeldAtTheLargest) {
+TEST(WaveFile, PastWhatRiffHoldsTheHeaderIsRf64WithTrueSizes) {
     WaveFile wave(nullptr);
     wave.setFormat(2, 48000, 16);
-    wave.setFrameCount(int64_t(3) << 30);  // 12 GiB of samples
-    const std::vector<uint8_t> header = headerOf(wave);
-    auto u32At = [&header](size_t at) {
-        return uint32_t(header[at]) | uint32_t(header[at + 1]) << 8 | uint32_t(header[at + 2]) << 16 |
-               uint32_t(header[at + 3]) << 24;
-    };
-    EXPECT_EQ(u32At(4), 0xFFFFFFFFu);
-    EXPECT_EQ(u32At(40), 0xFFFFFFFFu - 36);
+    const uint64_t frames = uint64_t(3) << 30, data = frames * 4;  // 12 GiB of samples
+    wave.setFrameCount(int64_t(frames));
+    const std::vector<uint8_t> expected = Riff()
+                                              .text("RF64")
+                                              .u32(0xFFFFFFFF)
+                                              .text("WAVE")
+                                              .text("ds64")
+                                              .u32(28)
+                                              .u64(80 - 8 + data)
+                                              .u64(data)
+                                              .u64(frames)
+                                              .u32(0)
+                                              .text("fmt ")
+                                              .u32(16)
+                                              .u16(1)
+                                              .u16(2)
+                                              .u32(48000)
+                                              .u32(192000)
+                                              .u16(4)
+                                              .u16(16)
+                                              .text("data")
+                                              .u32(0xFFFFFFFF)
+                                              .bytes;
+    EXPECT_EQ(headerOf(wave), expected);
+    EXPECT_EQ(wave.headerBytes(), 80);
+    wave.setFrameCount(int64_t((0xFFFFFFFFull - 36) / 4));  // the most a WAVE header holds
+    EXPECT_EQ(headerOf(wave).size(), 44u);
 }
 
 TEST(WaveFile, RewriteKeepsThePositionAndReportsFailedWrites) {
@@ -234,3 +260,120 @@ TEST(WaveFile, AnIndependentReaderTakesTheHeader) {
                             "," + std::to_string(frames) + "\n");
     }
 }
+
+namespace {
+
+// A byte stream of any length that keeps only the pages holding something other than zeros, as a sparse file
+// does: a file of gigabytes without the gigabytes.
+class SparseStream : public FObject, public IHostByteStream {
+public:
+    static constexpr int64_t kPage = 1 << 16;
+
+    KORVANDEL_FOBJECT_REFERENCES
+    tresult findInterface(const TUID& iid, void** obj) override { return FObject::findInterface(iid, obj); }
+    tresult read(void* buffer, int32_t count, int32_t* done) override {
+        const int64_t n = std::clamp<int64_t>(size_ - position_, 0, count);
+        for (int64_t i = 0; i < n;) {
+            const int64_t page = (position_ + i) / kPage, at = (position_ + i) % kPage;
+            const int64_t run = std::min(n - i, kPage - at);
+            const auto found = pages_.find(page);
+            if (found == pages_.end())
+                std::memset(static_cast<uint8_t*>(buffer) + i, 0, size_t(run));
+            else
+                std::memcpy(static_cast<uint8_t*>(buffer) + i, found->second.data() + at, size_t(run));
+            i += run;
+        }
+        position_ += n;
+        if (done) *done = int32_t(n);
+        return ResultOk;
+    }
+    tresult write(const void* buffer, int32_t count, int32_t* done) override {
+        static const std::vector<uint8_t> zeros(kPage, 0);
+        for (int64_t i = 0; i < count;) {
+            const int64_t page = (position_ + i) / kPage, at = (position_ + i) % kPage;
+            const int64_t run = std::min(count - i, kPage - at);
+            const uint8_t* from = static_cast<const uint8_t*>(buffer) + i;
+            auto found = pages_.find(page);
+            if (found == pages_.end() && std::memcmp(from, zeros.data(), size_t(run)) != 0)
+                found = pages_.emplace(page, std::vector<uint8_t>(kPage, 0)).first;
+            if (found != pages_.end()) std::memcpy(found->second.data() + at, from, size_t(run));
+            i += run;
+        }
+        position_ += count;
+        size_ = std::max(size_, position_);
+        if (done) *done = count;
+        return ResultOk;
+    }
+    tresult seek(int64_t position, int32_t mode, int64_t* result) override {
+        position_ = mode == SeekFromEnd ? size_ + position : mode == SeekFromCurrent ? position_ + position : position;
+        if (result) *result = position_;
+        return ResultOk;
+    }
+    tresult tell(int64_t* position) override { return *position = position_, ResultOk; }
+
+    int64_t size() const { return size_; }
+    // The same as a sparse file.
+    void save(const std::string& path) const {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        for (const auto& [page, bytes] : pages_)
+            ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), off_t(page * kPage)), ssize_t(bytes.size()));
+        ASSERT_EQ(::ftruncate(fd, off_t(size_)), 0);
+        ::close(fd);
+    }
+
+private:
+    std::map<int64_t, std::vector<uint8_t>> pages_;
+    int64_t position_ = 0, size_ = 0;
+};
+
+// The end of an export past 4 GiB (about six hours of bursts): the final header is RF64, the data moved behind
+// it unchanged, the stream at the data's end; an independent reader (libsndfile) and ffprobe take it.
+TEST(WaveFile, ARewritePastWhatRiffHoldsMovesTheDataBehindTheRf64Header) {
+    auto* stream = new SparseStream;
+    const uint64_t frames = (uint64_t(1) << 30) + 12345, data = frames * 4;  // just over 4 GiB
+    const std::vector<uint8_t> first = {1, 2, 3, 4, 5, 6, 7, 8}, last = {9, 10, 11, 12};
+    {
+        WaveFile wave(stream);
+        wave.setFormat(2, 48000, 16);
+        ASSERT_TRUE(wave.writeHeader());
+        ASSERT_EQ(stream->write(first.data(), int32_t(first.size()), nullptr), ResultOk);
+        ASSERT_EQ(stream->seek(int64_t(44 + data - last.size()), IHostByteStream::SeekFromStart, nullptr), ResultOk);
+        ASSERT_EQ(stream->write(last.data(), int32_t(last.size()), nullptr), ResultOk);
+        wave.setFrameCount(int64_t(frames));
+        ASSERT_TRUE(wave.rewriteHeader());
+        int64_t at = 0;
+        stream->tell(&at);
+        EXPECT_EQ(at, int64_t(80 + data));
+    }
+    EXPECT_EQ(stream->size(), int64_t(80 + data));
+    auto bytesAt = [&](int64_t at, size_t n) {
+        std::vector<uint8_t> bytes(n);
+        stream->seek(at, IHostByteStream::SeekFromStart, nullptr);
+        stream->read(bytes.data(), int32_t(n), nullptr);
+        return bytes;
+    };
+    EXPECT_EQ(bytesAt(0, 4), std::vector<uint8_t>({'R', 'F', '6', '4'}));
+    EXPECT_EQ(bytesAt(80, first.size()), first);
+    EXPECT_EQ(bytesAt(int64_t(80 + data - last.size()), last.size()), last);
+
+    ossra::test::TempDir folder;
+    const std::string path = folder.path("long.wav");
+    stream->save(path);
+    stream->dropReference();
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_RF64);
+    EXPECT_EQ(info.frames, sf_count_t(frames));
+    int16_t samples[4] = {};
+    EXPECT_EQ(sf_readf_short(f, samples, 2), 2);
+    EXPECT_EQ(samples[0], 0x0201);
+    EXPECT_EQ(samples[3], 0x0807);
+    sf_close(f);
+    const std::string duration = ossra::test::run_command(
+        "ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 " + ossra::test::quoted(path));
+    EXPECT_EQ(duration, std::to_string(frames) + "\n");
+}
+
+}  // namespace
