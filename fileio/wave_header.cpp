@@ -28,7 +28,9 @@ private:
     std::vector<uint8_t>& out_;
 };
 
-uint32_t formatBytes(const WaveLayout& layout) { return layout.extensible ? kExtensibleFormatBytes : kPlainFormatBytes; }
+uint32_t formatBytes(const WaveLayout& layout) {
+    return layout.extensible ? kExtensibleFormatBytes : kPlainFormatBytes;
+}
 
 uint64_t plainHeaderBytes(const WaveLayout& layout) {
     return 12 + (layout.keepRoom ? 8 + kDs64Bytes : 0) + 8 + formatBytes(layout) + 8;

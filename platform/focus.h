@@ -2,7 +2,8 @@
 // object (text_edit.h) takes them (the window's keyboard focus).
 //
 // Sequence of a field that starts editing: setUserFocusWindow(window) -> advanceKeyboardFocus(window) ->
-// TextEdit::focus(true); when the window is deactivated: clearKeyboardFocus(window). Main thread only.
+// TextEdit::focus(true); when the window is deactivated: clearKeyboardFocus(window). Kept with the text-edit
+// objects (text_edit.cpp). Main thread only.
 #pragma once
 
 namespace plat {

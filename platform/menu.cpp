@@ -56,7 +56,9 @@ const MenuItem* Menu::item(int32_t number) const {
     return number >= 1 && number <= itemCount() ? &m_items[size_t(number - 1)] : nullptr;
 }
 
-MenuItem* Menu::at(int32_t number) { return number >= 1 && number <= itemCount() ? &m_items[size_t(number - 1)] : nullptr; }
+MenuItem* Menu::at(int32_t number) {
+    return number >= 1 && number <= itemCount() ? &m_items[size_t(number - 1)] : nullptr;
+}
 
 void Menu::setItemText(int32_t number, std::string_view text) {
     if (MenuItem* i = at(number)) i->text = text;
@@ -93,7 +95,8 @@ size_t liveMenuCount() { return liveMenus.size(); }
 
 void insertMenu(Menu* menu, int16_t beforeId) {
     if (menu == nullptr || menuInList(menu->id())) return;
-    auto before = std::find_if(menuList.begin(), menuList.end(), [beforeId](const Menu* m) { return m->id() == beforeId; });
+    auto before =
+        std::find_if(menuList.begin(), menuList.end(), [beforeId](const Menu* m) { return m->id() == beforeId; });
     menuList.insert(beforeId == kInsertHierarchicalMenu ? menuList.end() : before, menu);
 }
 

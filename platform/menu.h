@@ -47,8 +47,8 @@ struct MenuItem {
     bool checked = false;
     uint8_t commandKey = 0;  // the key's character; 0: no shortcut
     int16_t keyGlyph = kMenuNoGlyph;
-    uint8_t modifiers = 0;     // kMenu...Modifier bits
-    int16_t subMenuId = 0;     // the hierarchical menu (found in the menu list when shown); 0: none
+    uint8_t modifiers = 0;  // kMenu...Modifier bits
+    int16_t subMenuId = 0;  // the hierarchical menu (found in the menu list when shown); 0: none
     bool isSeparator() const { return text == "-"; }
     bool choosable() const { return enabled && !isSeparator() && subMenuId == 0; }
 

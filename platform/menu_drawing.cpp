@@ -147,6 +147,9 @@ void drawMenu(Port& port, const Menu& menu, const MenuLayout& layout, Point orig
     fill(port, {whole.right - 1, whole.top, whole.right, whole.bottom}, kBorder);
 
     const FontMetrics m = fontMetrics(s);
+    // Shortcuts line up left of the arrows' column when any item has a sub-menu.
+    const bool arrows =
+        std::any_of(menu.items().begin(), menu.items().end(), [](const MenuItem& item) { return item.subMenuId != 0; });
     for (size_t i = 0; i < layout.items.size() && i < menu.items().size(); ++i) {
         const MenuItem& item = menu.items()[i];
         const Rect r = layout.items[i].offset(origin.h, origin.v);
@@ -164,14 +167,14 @@ void drawMenu(Port& port, const Menu& menu, const MenuLayout& layout, Point orig
             drawAt(port, {r.left + (kMarkColumn - w) / 2, baseline}, ink, std::u32string_view(&kCheckMark, 1));
         }
         drawAt(port, {r.left + kMarkColumn, baseline}, ink, item.text);
-        int32_t right = r.right - kRightPadding;
+        const int32_t right = r.right - kRightPadding;
         if (item.subMenuId != 0) {
             const int32_t w = textWidth(s, std::u32string_view(&kSubMenuArrow, 1));
             drawAt(port, {right - w, baseline}, ink, std::u32string_view(&kSubMenuArrow, 1));
-            right -= kArrowColumn;
         }
         const std::u32string keys = shortcutText(item);
-        if (!keys.empty()) drawAt(port, {right - textWidth(s, keys), baseline}, ink, keys);
+        const int32_t keysRight = arrows ? right - kArrowColumn : right;
+        if (!keys.empty()) drawAt(port, {keysRight - textWidth(s, keys), baseline}, ink, keys);
     }
     port.state() = saved;
 }

@@ -142,13 +142,11 @@ TEST_F(MenuTest, PopUpBoundsKeepTheMenuOnTheScreen) {
         int16_t item;
         plat::Rect bounds;
     } cases[] = {
-        {{50, 100}, 1, {50, 96, 150, 156}},
-        {{50, 100}, 3, {50, 58, 150, 118}},
+        {{50, 100}, 1, {50, 96, 150, 156}},   {{50, 100}, 3, {50, 58, 150, 118}},
         {{50, 100}, 0, {50, 100, 150, 160}},   // no such item: the top at the point
         {{750, 100}, 1, {700, 96, 800, 156}},  // too far right
-        {{-20, 100}, 1, {0, 96, 100, 156}},
-        {{50, 580}, 1, {50, 540, 150, 600}},  // too low
-        {{50, 10}, 3, {50, 0, 150, 60}},      // too high
+        {{-20, 100}, 1, {0, 96, 100, 156}},   {{50, 580}, 1, {50, 540, 150, 600}},  // too low
+        {{50, 10}, 3, {50, 0, 150, 60}},                                            // too high
     };
     for (const Case& c : cases) {
         EXPECT_EQ(plat::popUpBounds(layout, c.where, c.item, screen), c.bounds) << c.where.h << "," << c.where.v;
