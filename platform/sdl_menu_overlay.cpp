@@ -35,7 +35,9 @@ struct Level {
     bool contains(Point p) const {
         return p.h >= bounds.left && p.h < bounds.right && p.v >= bounds.top && p.v < bounds.bottom;
     }
-    int32_t itemAt(Point p) const { return contains(p) ? menuItemAt(layout, {p.h - bounds.left, p.v - bounds.top}) : 0; }
+    int32_t itemAt(Point p) const {
+        return contains(p) ? menuItemAt(layout, {p.h - bounds.left, p.v - bounds.top}) : 0;
+    }
     const MenuItem* item(int32_t number) const { return menu->item(number); }
 };
 
@@ -87,8 +89,10 @@ public:
                 case SDL_MOUSEBUTTONDOWN: {
                     p = globalPoint(e.button.windowID, e.button.x, e.button.y, p);
                     pressed = true;
-                    if (levelAt(p) < 0) m_done = true;  // elsewhere: dismissed
-                    else track(p);
+                    if (levelAt(p) < 0)
+                        m_done = true;  // elsewhere: dismissed
+                    else
+                        track(p);
                     break;
                 }
                 case SDL_MOUSEBUTTONUP: {

@@ -72,8 +72,8 @@ TEST(SdlMenu, RealInputChoosesOrDismisses) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ossra::test::xdotool("mousemove " + at(item(5)));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        shown = ossra::test::screenshot(server.display(), {where.h - 10, where.v - 10, where.h + layout.width + 10,
-                                                           where.v + layout.height + 10});
+        shown = ossra::test::screenshot(
+            server.display(), {where.h - 10, where.v - 10, where.h + layout.width + 10, where.v + layout.height + 10});
         ossra::test::xdotool("click 1");
     });
     EXPECT_EQ(plat::popUpMenuSelect(&root, where, 1), (int32_t(root.id()) << 16) | 5);
