@@ -209,20 +209,10 @@ void OutputFile::commit() {
         discard();
         throw Error(writeFailure(closeError));
     }
-    int renamed = 0;
-    if (replace_) {
-        renamed = ::rename(temporary_.c_str(), path_.c_str());
-    } else {
-        // Never replaces a file that appeared meanwhile: the kernel checks and renames in one step; where the file
-        // system cannot (EINVAL), a hard link makes the same check.
-        renamed = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
-        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            renamed = ::link(temporary_.c_str(), path_.c_str());
-            if (renamed == 0) ::unlink(temporary_.c_str());
-        }
-    }
-    if (renamed != 0) {
-        const int error = errno;
+    // Without replacing, a file that appeared meanwhile under the final name stays.
+    const int error =
+        replace_ ? (::rename(temporary_.c_str(), path_.c_str()) == 0 ? 0 : errno) : renameNoReplace(temporary_, path_);
+    if (error != 0) {
         discard();
         if (error == EEXIST) throw Error(name_ + " exists" + replaceHint_);
         throw Error("cannot write " + name_ + ": " + std::strerror(error));
@@ -238,6 +228,14 @@ void OutputFile::commit() {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot: a hard link makes the same check, and the old name goes after it.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
 void requireDistinct(const std::vector<const OutputFile*>& outputs) {

@@ -73,6 +73,10 @@ private:
     bool committed_ = false;
 };
 
+// Renames `from` to `to` unless `to` exists, checked and done in one step: 0, or the errno of the failure
+// (EEXIST when `to` exists).
+int renameNoReplace(const std::string& from, const std::string& to);
+
 // Refuses (Error) a set of outputs of which two name the same file.
 void requireDistinct(const std::vector<const OutputFile*>& outputs);
 

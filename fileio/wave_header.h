@@ -14,12 +14,25 @@
 
 namespace fileio {
 
+// Speaker bits of the channel mask; the channels of a file stand in the order of their bits.
+enum : uint32_t {
+    kSpeakerFrontLeft = 0x1,
+    kSpeakerFrontRight = 0x2,
+    kSpeakerFrontCentre = 0x4,
+    kSpeakerLfe = 0x8,
+    kSpeakerBackLeft = 0x10,
+    kSpeakerBackRight = 0x20,
+    kSpeakerBackCentre = 0x100,
+    kSpeakerSideLeft = 0x200,
+    kSpeakerSideRight = 0x400,
+};
+
 struct WaveFormat {
     int channels = 2;
     uint32_t sampleRate = 48000;
     int bitsPerSample = 16;    // 16-bit integer or 32-bit float samples
     bool floating = false;     // IEEE float samples
-    uint32_t channelMask = 0;  // speaker bits: 0x1 front left, 0x2 front right, 0x4 centre, 0x8 LFE, ...
+    uint32_t channelMask = 0;  // kSpeaker... bits
 
     uint32_t blockAlign() const { return uint32_t(channels) * uint32_t(bitsPerSample / 8); }
 };

@@ -20,46 +20,37 @@ WaveWriter::WaveWriter(OutputFile& output, const WaveFormat& format) : output_(o
     output_.write(header.data(), header.size());
 }
 
-void WaveWriter::put(const uint8_t* bytes, size_t count) { output_.write(bytes, count); }
-
-void WaveWriter::write(const int16_t* samples, size_t frames) {
-    const size_t channels = size_t(format_.channels);
+template <class Sample, class Word>
+void WaveWriter::append(const Sample* samples, size_t frames, Word word) {
+    const size_t channels = size_t(format_.channels), bytes = sizeof(word(samples[0]));
     while (frames > 0) {
         const size_t n = std::min(frames, kBufferFrames);
-        buffer_.resize(n * channels * 2);
+        buffer_.resize(n * channels * bytes);
+        uint8_t* out = buffer_.data();  // held apart: a byte store could otherwise change the vector's own pointer
         for (size_t i = 0; i < n * channels; ++i) {
-            const uint16_t word = uint16_t(samples[i]);
-            buffer_[2 * i] = uint8_t(word);
-            buffer_[2 * i + 1] = uint8_t(word >> 8);
+            const auto w = word(samples[i]);
+            for (size_t b = 0; b < bytes; ++b) out[bytes * i + b] = uint8_t(w >> (8 * b));
         }
-        put(buffer_.data(), buffer_.size());
+        output_.write(buffer_.data(), buffer_.size());
         frames_ += n;
         samples += n * channels;
         frames -= n;
     }
 }
 
+void WaveWriter::write(const int16_t* samples, size_t frames) {
+    append(samples, frames, [](int16_t s) { return uint16_t(s); });
+}
+
 void WaveWriter::write(const float* samples, size_t frames) {
-    const size_t channels = size_t(format_.channels);
-    while (frames > 0) {
-        const size_t n = std::min(frames, kBufferFrames);
-        buffer_.resize(n * channels * 4);
-        for (size_t i = 0; i < n * channels; ++i) {
-            const uint32_t word = std::bit_cast<uint32_t>(samples[i]);
-            for (int b = 0; b < 4; ++b) buffer_[4 * i + size_t(b)] = uint8_t(word >> (8 * b));
-        }
-        put(buffer_.data(), buffer_.size());
-        frames_ += n;
-        samples += n * channels;
-        frames -= n;
-    }
+    append(samples, frames, [](float s) { return std::bit_cast<uint32_t>(s); });
 }
 
 void WaveWriter::finish() {
     const uint64_t dataBytes = frames_ * format_.blockAlign();
     if (dataBytes & 1) {
         const uint8_t pad = 0;
-        put(&pad, 1);
+        output_.write(&pad, 1);
     }
     const std::vector<uint8_t> header = waveHeader(format_, dataBytes);
     if (header.size() != kWaveHeaderBytes) throw Error(output_.name() + ": the WAVE header changed its length");

@@ -33,7 +33,9 @@ public:
     uint64_t frames() const { return frames_; }
 
 private:
-    void put(const uint8_t* bytes, size_t count);
+    // Each sample as the little-endian bytes of the word `word` makes of it.
+    template <class Sample, class Word>
+    void append(const Sample* samples, size_t frames, Word word);
 
     OutputFile& output_;
     WaveFormat format_;

@@ -24,16 +24,10 @@ namespace {
 constexpr int32_t kBlockFrames = 4096;
 constexpr int32_t kHeadBytes = 4096;
 
-// Speaker bits of the WAVE channel mask.
-enum : uint32_t {
-    FL = 0x1,
-    FR = 0x2,
-    FC = 0x4,
-    LFE = 0x8,
-    BC = 0x100,
-    SL = 0x200,
-    SR = 0x400,
-};
+// The speakers of the WAVE channel mask.
+constexpr uint32_t FL = fileio::kSpeakerFrontLeft, FR = fileio::kSpeakerFrontRight, FC = fileio::kSpeakerFrontCentre,
+                   LFE = fileio::kSpeakerLfe, BC = fileio::kSpeakerBackCentre, SL = fileio::kSpeakerSideLeft,
+                   SR = fileio::kSpeakerSideRight;
 
 struct CodingMode {
     const char* text;   // as the stream description names it
@@ -67,7 +61,7 @@ uint32_t streamChannelMask(const std::string& audioInfo, int channels) {
     for (const CodingMode& mode : kModes) {
         const std::string text = mode.text;
         if (line != text && line != text + " LFE") continue;
-        const uint32_t mask = mode.speakers | (line != text ? uint32_t(LFE) : 0u);
+        const uint32_t mask = mode.speakers | (line != text ? LFE : 0u);
         if (std::popcount(mask) == channels) return mask;
     }
     return 0;

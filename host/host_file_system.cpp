@@ -1,6 +1,7 @@
 #include "host/host_file_system.h"
 
 #include "codec/base/interface_ids.h"
+#include "fileio/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,16 +16,6 @@ namespace host {
 namespace {
 
 tresult answer(bool done) { return done ? ResultOk : ResultFailed; }
-
-// Renames without ever replacing `to`: the kernel checks and renames in one step; where the file system cannot
-// (EINVAL), a hard link does the same check, and the old name is removed after it.
-tresult renameNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return ResultOk;
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::link(from, to) == 0) return answer(::unlink(from) == 0);
-    }
-    return errno == EEXIST ? ResultFalse : ResultFailed;
-}
 
 }  // namespace
 
@@ -66,9 +57,10 @@ tresult HostFileSystem::renameFile(IHostFileObject* file, const char* newPath) {
     if (!file || !newPath) return ResultInvalidArgument;
     char from[IHostFileObject::kMaxPathBytes];
     if (file->getFilePath(from) != ResultOk) return ResultFailed;
-    const tresult renamed = renameNoReplace(from, newPath);
-    if (renamed == ResultOk) file->setFilePath(newPath);
-    return renamed;
+    // Never replaces a file there.
+    const int error = fileio::renameNoReplace(from, newPath);
+    if (error == 0) file->setFilePath(newPath);
+    return error == 0 ? ResultOk : error == EEXIST ? ResultFalse : ResultFailed;
 }
 
 }  // namespace host

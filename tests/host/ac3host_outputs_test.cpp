@@ -175,6 +175,28 @@ TEST_F(Outputs, AWaveExportNeitherMindsNorTouchesTheRawName) {
     EXPECT_EQ(std::string(imported.begin(), imported.begin() + 4), "RIFF");
 }
 
+// Two runs writing one name at once: neither removes the other's result, and what stays is one whole export.
+TEST_F(Outputs, TwoRunsWritingOneNameLeaveOneWholeResult) {
+    writeTone(path("long.wav"), 6, 10);
+    ASSERT_EQ(ac3host("export " + q("long.wav") + " " + q("alone.ac3") + " --wave").status, 0);
+    const std::vector<uint8_t> alone = read_file(path("alone.wav"));
+    for (const char* force : {" --force", ""}) {
+        SCOPED_TRACE(*force ? "with --force" : "without");
+        fs::remove(path("same.wav"));
+        const std::set<std::string> before = listing(dir.root());
+        const std::string one = quoted(kAc3host) + " export " + q("long.wav") + " " + q("same.ac3") + " --wave" +
+                                force + " >/dev/null 2>&1";
+        const std::string statuses = run_command("bash -c " + quoted(one + " & a=$!; " + one +
+                                                                     " & b=$!; wait $a; x=$?;"
+                                                                     " wait $b; echo $x $?"));
+        EXPECT_EQ(statuses, *force ? "0 0\n" : statuses == "1 0\n" ? "1 0\n" : "0 1\n");
+        EXPECT_EQ(read_file(path("same.wav")), alone);
+        std::set<std::string> expected = before;
+        expected.insert("same.wav");
+        EXPECT_EQ(listing(dir.root()), expected);
+    }
+}
+
 // Runs ac3host with `arguments` (no shell), sends `signal` once its temporary file is there, and answers the
 // wait status.
 int interrupted(const std::vector<std::string>& arguments, const std::string& dir, int signal) {

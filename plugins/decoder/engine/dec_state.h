@@ -25,10 +25,11 @@ struct BitPos {
     int bit = 0;
 };
 
-// Open mantissa groups: the levels of the group read last and how many of them are still to be handed out.
+// Open mantissa groups of the 3-, 5- and 11-level codes (pointers 1, 2 and 4): how many levels of the group
+// read last are still to be handed out, and the next of them (in the group's row of the ungrouping table).
 struct GroupState {
-    int count3 = 0, count5 = 0, count11 = 0;
-    double mant3[3] = {}, mant5[3] = {}, mant11[2] = {};
+    int count[3] = {};
+    const double* next[3] = {};
 };
 
 // Where one channel's exponent groups sit in the frame.
@@ -130,6 +131,8 @@ struct DecState {
     const double* ext_dnmixtab = nullptr;
     double* pcmbufptr[kSlots] = {};
     int pcmbufoff[kSlots] = {};
+
+    bool avx = false;  // kernels four doubles to a register (make_dec_state sets it where the processor can)
 };
 
 // Bit reader (bit_reader.cpp). Past the frame's last word it delivers zero bits.
@@ -191,8 +194,10 @@ void matrix_d(DecState& st);
 
 // Inverse transform into the mixing layout (inverse_transform.cpp), window and overlap (window.cpp).
 void inverse_transform(double* tc, int blksw);
-void inverse_transform_pair(double* a, double* b);  // two 512-sample blocks at once
-void window_d(DecState& st);                        // every output channel
+// The transforms of `count` channels (tcs[c] with blksw[c]), the 512-sample blocks two at a time (four with
+// avx, which needs the processor's AVX); each result is inverse_transform's.
+void inverse_transforms(double* const* tcs, const int* blksw, int count, bool avx);
+void window_d(DecState& st);  // every output channel
 
 // Down-mix and gain (downmix.cpp).
 void setup_downmix(DecState& st);

@@ -74,27 +74,19 @@ void mants_d(DecState& st) {
     for (int ch = 0; ch < st.nfchans; ++ch) any |= st.fsnroffst[ch];
     st.minsnrflg = any != 0;
 
-    // All channels' coefficients first (rematrixing needs both channels of 2/0), then the transforms, two
+    // All channels' coefficients first (rematrixing needs both channels of 2/0), then the transforms, several
     // 512-sample blocks at a time, then the mix in coded order.
     for (int ch = 0; ch < st.nfchans; ++ch) chmants_d(st, ch, st.tc[ch]);
     if (st.rematinu) matrix_d(st);
     if (st.lfeon) lfemants_d(st, st.tc[kLfeSlot]);
     if (st.corrupt) return;  // the block is refused: nothing to transform
 
-    int pending = -1;  // a long block waiting for a partner
-    const auto transform = [&](int ch, int blksw) {
-        if (blksw) {
-            inverse_transform(st.tc[ch], 1);
-        } else if (pending < 0) {
-            pending = ch;
-        } else {
-            inverse_transform_pair(st.tc[pending], st.tc[ch]);
-            pending = -1;
-        }
-    };
-    for (int ch = 0; ch < st.nfchans; ++ch) transform(ch, st.blksw[ch]);
-    if (st.lfeon) transform(kLfeSlot, 0);
-    if (pending >= 0) inverse_transform(st.tc[pending], 0);
+    double* tcs[kSlots];
+    int blksw[kSlots];
+    int count = 0;
+    for (int ch = 0; ch < st.nfchans; ++ch, ++count) tcs[count] = st.tc[ch], blksw[count] = st.blksw[ch];
+    if (st.lfeon) tcs[count] = st.tc[kLfeSlot], blksw[count++] = 0;
+    inverse_transforms(tcs, blksw, count, st.avx);
 
     const int16_t* slots = chantab[st.acmod];
     for (int ch = 0; ch < st.nfchans; ++ch) downmix(st, slots[ch], ch, st.tc[ch]);

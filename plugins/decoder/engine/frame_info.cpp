@@ -47,7 +47,11 @@ int16_t crc_calc(int16_t start, const DEC_CRC_LIST& list) {
 
 void DecStateDeleter::operator()(DecState* st) const { delete st; }
 
-DecStatePtr make_dec_state() { return DecStatePtr(new DecState()); }
+DecStatePtr make_dec_state() {
+    DecStatePtr st(new DecState());
+    st->avx = __builtin_cpu_supports("avx");  // the same results either way, only faster
+    return st;
+}
 
 OSSRA_SIP ossra_sub(DecState& st, OSSRA_SIP sip) {
     switch (sip.func) {

@@ -48,6 +48,18 @@ struct MantissaReader {
         return static_cast<int>(window >> (32 - n));
     }
 
+    // The next level of group k (0: 3-level, 1: 5-level, 2: 11-level codes), a new group's code of `code_bits`
+    // read first when the last is spent.
+    template <int K, int CodeBits, int Size, class Table>
+    double grouped(const Table& table) {
+        if (g.count[K] == 0) {
+            g.next[K] = table[bits(CodeBits)].data();
+            g.count[K] = Size;
+        }
+        --g.count[K];
+        return *g.next[K]++;
+    }
+
     // One mantissa's level by its pointer (1..15).
     double level(int bap) {
         if (bap >= 6) {  // n bits left-justified in a 16-bit two's-complement word
@@ -58,28 +70,10 @@ struct MantissaReader {
             return static_cast<int16_t>(window >> 16 & (0xFFFF0000u >> n)) / 32768.0;
         }
         switch (bap) {
-            case 1:
-                if (g.count3 == 0) {
-                    const auto& v = ungrp3[bits(5)];
-                    g.mant3[0] = v[0], g.mant3[1] = v[1], g.mant3[2] = v[2];
-                    g.count3 = 3;
-                }
-                return g.mant3[3 - g.count3--];
-            case 2:
-                if (g.count5 == 0) {
-                    const auto& v = ungrp5[bits(7)];
-                    g.mant5[0] = v[0], g.mant5[1] = v[1], g.mant5[2] = v[2];
-                    g.count5 = 3;
-                }
-                return g.mant5[3 - g.count5--];
+            case 1: return grouped<0, 5, 3>(ungrp3);
+            case 2: return grouped<1, 7, 3>(ungrp5);
             case 3: return lev7[bits(3)];
-            case 4:
-                if (g.count11 == 0) {
-                    const auto& v = ungrp11[bits(7)];
-                    g.mant11[0] = v[0], g.mant11[1] = v[1];
-                    g.count11 = 2;
-                }
-                return g.mant11[2 - g.count11--];
+            case 4: return grouped<2, 7, 2>(ungrp11);
             default: return lev15[bits(4)];
         }
     }
@@ -89,13 +83,25 @@ struct MantissaReader {
 // first; the scaling is a loop of its own that the compiler can vectorise.
 void unpack_run(MantissaReader& reader, int halfratecod, double* tc, const int16_t* exps, const int16_t* bap, int start,
                 int end, bool dith, double factor, int eoffset) {
+    // The coded levels first (the bins without bits listed on the way), then the dither of those bins, the
+    // generator stepped in bin order, then the scaling: each in a loop of its own.
     MantissaReader r = reader;  // a local copy stays in registers
-    const double* dscale = dithscaletab + 3 * halfratecod;
+    int16_t unbitted[kCoefs];
+    int nunbitted = 0;
     for (int bin = start; bin < end; ++bin) {
-        if (bap[bin] != 0)
+        if (bap[bin] != 0) {
             tc[bin] = r.level(bap[bin]);
-        else
-            tc[bin] = dith ? dither(r.dithreg) * dscale[dither_region(bin)] : 0.0;
+        } else {
+            tc[bin] = 0.0;
+            unbitted[nunbitted++] = static_cast<int16_t>(bin);
+        }
+    }
+    if (dith) {
+        const double* dscale = dithscaletab + 3 * halfratecod;
+        for (int k = 0; k < nunbitted; ++k) {
+            const int bin = unbitted[k];
+            tc[bin] = dither(r.dithreg) * dscale[dither_region(bin)];
+        }
     }
     reader = r;
     for (int bin = start; bin < end; ++bin) {

@@ -21,9 +21,11 @@ namespace {
 
 using namespace ossra::dec::tools;
 
-// WAVE speaker bits of the engine's slots: L, C, R, Ls, Rs, LFE (the surrounds at the back).
-constexpr uint32_t kSlotSpeaker[6] = {0x1, 0x4, 0x2, 0x10, 0x20, 0x8};
-constexpr uint32_t kBackCentre = 0x100;  // the single surround of 2/1 and 3/1
+// WAVE speakers of the engine's slots: L, C, R, Ls, Rs, LFE (the surrounds at the back; the single surround of
+// 2/1 and 3/1 at the back centre).
+constexpr uint32_t kSlotSpeaker[6] = {fileio::kSpeakerFrontLeft,  fileio::kSpeakerFrontCentre,
+                                      fileio::kSpeakerFrontRight, fileio::kSpeakerBackLeft,
+                                      fileio::kSpeakerBackRight,  fileio::kSpeakerLfe};
 // Frames are written in batches: fewer, larger writes.
 constexpr size_t kFramesPerWrite = 32;
 
@@ -70,7 +72,7 @@ int run(int argc, char** argv) {
             format.floating = true;
             for (int s : slots) format.channelMask |= kSlotSpeaker[s];
             if (stream.acmod == 4 || stream.acmod == 5)
-                format.channelMask = (format.channelMask & ~0x10u) | kBackCentre;
+                format.channelMask = (format.channelMask & ~fileio::kSpeakerBackLeft) | fileio::kSpeakerBackCentre;
             wave.emplace(out, format);
         }
         const size_t nch = slots.size();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <random>
 
@@ -92,6 +93,34 @@ void check_blocks(std::vector<int> blksw) {
         for (int n = 0; n < 256; ++n) {
             ASSERT_NEAR(out[n], 2 * (x[n] + delay[n]), 1e-12) << "blksw " << sw << " sample " << n;
             delay[n] = x[256 + n];
+        }
+    }
+}
+
+TEST(InverseTransform, ChannelsSideBySideGiveEachChannelsOwnBits) {
+    // Up to six channels, long and short blocks mixed: whether their long blocks share registers by two or
+    // by four (AVX), each channel comes out exactly as transformed alone.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coef(-0.5, 0.5);
+    for (const bool avx : {false, true}) {
+        if (avx && !__builtin_cpu_supports("avx")) continue;
+        for (int count = 1; count <= 6; ++count) {
+            for (int shorts = 0; shorts < 4; ++shorts) {
+                double rows[6][256], alone[6][256];
+                double* tcs[6];
+                int blksw[6];
+                for (int c = 0; c < count; ++c) {
+                    for (double& v : rows[c]) v = coef(rng);
+                    std::copy(std::begin(rows[c]), std::end(rows[c]), alone[c]);
+                    blksw[c] = (shorts >> (c % 2)) & 1 && c < 2;
+                    tcs[c] = rows[c];
+                    inverse_transform(alone[c], blksw[c]);
+                }
+                inverse_transforms(tcs, blksw, count, avx);
+                for (int c = 0; c < count; ++c)
+                    ASSERT_EQ(std::memcmp(rows[c], alone[c], sizeof rows[c]), 0)
+                        << (avx ? "AVX" : "SSE2") << " count " << count << " channel " << c;
+            }
         }
     }
 }

@@ -1,0 +1,17 @@
+// The inverse transform's 512-sample blocks four channels to a register, for processors with AVX (chosen
+// when the decoder state is created). Every header comes before the target switch, so that only the kernels
+// below are built for AVX; never FMA, which would round differently.
+#include <cmath>
+
+#include "engine/common/transform_tables.h"
+#include "plugins/decoder/engine/dec_state.h"
+
+#pragma GCC target("avx")
+
+#include "plugins/decoder/engine/inverse_transform_kernels.h"
+
+namespace ossra::dec::avx {
+
+void long_blocks(double* const* tcs) { dec::long_blocks<4>(tcs); }
+
+}  // namespace ossra::dec::avx
