@@ -75,14 +75,12 @@ void CControl::storeValue(float value) {
     if (!std::isnan(value)) m_value = value;
 }
 
-void CControl::drawBackground(CDrawContext* context, const CPoint& offset) { drawBackground(context, m_size, offset); }
-
-void CControl::drawBackground(CDrawContext* context, CRect& rect, const CPoint& offset) {
-    if (!m_background) return;
+void CControl::drawPicture(CBitmap* bitmap, CDrawContext* context, CRect& rect, const CPoint& offset) {
+    if (!bitmap) return;
     if (getTransparency())
-        m_background->drawTransparent(context, rect, offset);
+        bitmap->drawTransparent(context, rect, offset);
     else
-        m_background->draw(context, rect, offset);
+        bitmap->draw(context, rect, offset);
 }
 
 bool CControl::commandClickRestoresDefault(CDrawContext* context, long buttons) {

@@ -65,10 +65,15 @@ protected:
     void notifyIfDirty(CDrawContext* context);
     // Stores a value a handler computed; one that is not a number leaves the value as it was.
     void storeValue(float value);
-    // The background drawn into the control's size from `offset`, transparently when the view is transparent;
-    // nothing without a background.
-    void drawBackground(CDrawContext* context, const CPoint& offset);
-    void drawBackground(CDrawContext* context, CRect& rect, const CPoint& offset);
+    // A picture drawn into `rect` from `offset`, transparently when the view is transparent; nothing for null.
+    void drawPicture(CBitmap* bitmap, CDrawContext* context, CRect& rect, const CPoint& offset);
+    // The background so, into the control's size or into `rect`.
+    void drawBackground(CDrawContext* context, const CPoint& offset) {
+        drawPicture(m_background, context, m_size, offset);
+    }
+    void drawBackground(CDrawContext* context, CRect& rect, const CPoint& offset) {
+        drawPicture(m_background, context, rect, offset);
+    }
 
     // Shared by knobs and sliders. A command-click (exactly left button + command) restores the default value
     // and tells the listener when that changed anything: true when it was one.

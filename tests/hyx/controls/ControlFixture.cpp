@@ -58,6 +58,11 @@ CBitmap* TestArtwork::strip(int width, int pictureHeight, const std::vector<CCol
                    [&](int, int v) { return colours[size_t(v / pictureHeight)]; });
 }
 
+void expectValues(const std::vector<float>& got, const std::vector<float>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-5) << "call " << i;
+}
+
 std::vector<CColor> distinctColours(int count) {
     std::vector<CColor> colours;
     for (int i = 0; i < count; ++i) {
@@ -78,6 +83,21 @@ ControlFixture::ControlFixture(std::function<void(CFrame*)> build, int16_t width
     // drag leaves dirty waits for the host's next idle.
     clock.set(0);
     ossra::test::guiHostCalls().clear();
+}
+
+plat::Rect ControlFixture::areaOf(CColor colour, const plat::Rect& area) const {
+    plat::Rect box;
+    for (int v = area.top; v < area.bottom; ++v)
+        for (int h = area.left; h < area.right; ++h)
+            if (pixel(h, v) == pixelOf(colour)) box = box.united({h, v, h + 1, v + 1});
+    return box;
+}
+
+int ControlFixture::countOf(CColor colour, const plat::Rect& area) const {
+    int n = 0;
+    for (int v = area.top; v < area.bottom; ++v)
+        for (int h = area.left; h < area.right; ++h) n += pixel(h, v) == pixelOf(colour);
+    return n;
 }
 
 ControlFixture::~ControlFixture() {

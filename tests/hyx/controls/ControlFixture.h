@@ -43,6 +43,9 @@ public:
     std::vector<Call> calls;
 };
 
+// The listener's values, each within 1e-5 of what is expected.
+void expectValues(const std::vector<float>& got, const std::vector<float>& expected);
+
 // A picture drawn by the test: width x height, each pixel coloured by `paint(h, v)`.
 using Paint = std::function<CColor(int h, int v)>;
 
@@ -77,6 +80,10 @@ struct ControlFixture {
     CFrame* frame() const { return editor->frame(); }
     ossra::test::GuiHost& host() const { return *editor->host; }
     uint32_t pixel(int h, int v) const { return editor->host->pixel({h, v}); }
+    // The box holding every pixel of exactly `colour` within `area` of the window (empty when none), and
+    // how many there are.
+    plat::Rect areaOf(CColor colour, const plat::Rect& area) const;
+    int countOf(CColor colour, const plat::Rect& area) const;
 
     plat::FakeClock clock{1000000};
     TestArtwork art;
