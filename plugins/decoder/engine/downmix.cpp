@@ -165,7 +165,8 @@ void calc_gain(DecState& st, int ch, double compfact, int dialnorm) {
 }
 
 void downmix(DecState& st, int slot_in, int ch, const double* tc) {
-    const double range = std::ldexp(1.0, -st.appgainrng[ch]);
+    static constexpr double kRange[4] = {1.0, 0.5, 0.25, 0.125};  // 2^-gain range, the range being 0 to 3
+    const double range = kRange[st.appgainrng[ch] & 3];
     for (int o = 0; o < st.outnchans; ++o) {
         const double x = st.dnmixtab[chantab[st.outmod][o]][slot_in] * range;
         if (x == 0) continue;
