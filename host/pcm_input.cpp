@@ -112,30 +112,30 @@ int32_t PcmInput::read(int16_t* out, int32_t frames) {
 }
 
 int64_t PcmInput::readSixteenBit(int16_t* out, int64_t frames) {
-    const size_t channels = positions_.size();
-    samples_.resize(size_t(kBlockFrames) * channels);
+    samples_.resize(size_t(kBlockFrames) * positions_.size());
     const sf_count_t got = sf_readf_short(file_, samples_.data(), frames);
-    for (sf_count_t t = 0; t < got; ++t) {
-        int16_t* frame = out + size_t(t) * kPositions;
-        std::fill(frame, frame + kPositions, int16_t(0));
-        for (size_t c = 0; c < channels; ++c) frame[positions_[c]] = samples_[size_t(t) * channels + c];
-    }
+    place(samples_.data(), got, out, [](int16_t x) { return x; });
     return got;
 }
 
 int64_t PcmInput::readConverted(int16_t* out, int64_t frames) {
-    const size_t channels = positions_.size();
-    buffer_.resize(size_t(kBlockFrames) * channels);
+    buffer_.resize(size_t(kBlockFrames) * positions_.size());
     const sf_count_t got = sf_readf_float(file_, buffer_.data(), frames);
-    for (sf_count_t t = 0; t < got; ++t) {
+    place(buffer_.data(), got, out, [](float sample) {
+        const float x = sample * 32768.0f;
+        return std::isnan(x) ? int16_t(0) : int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
+    });
+    return got;
+}
+
+template <class Sample, class Convert>
+void PcmInput::place(const Sample* samples, int64_t frames, int16_t* out, Convert convert) const {
+    const size_t channels = positions_.size();
+    for (int64_t t = 0; t < frames; ++t) {
         int16_t* frame = out + size_t(t) * kPositions;
         std::fill(frame, frame + kPositions, int16_t(0));
-        for (size_t c = 0; c < channels; ++c) {
-            const float x = buffer_[size_t(t) * channels + c] * 32768.0f;
-            frame[positions_[c]] = std::isnan(x) ? 0 : int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
-        }
+        for (size_t c = 0; c < channels; ++c) frame[positions_[c]] = convert(samples[size_t(t) * channels + c]);
     }
-    return got;
 }
 
 }  // namespace host

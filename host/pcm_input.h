@@ -42,6 +42,9 @@ private:
     // Up to `frames` sample frames into out, each channel in its position; the count read.
     int64_t readSixteenBit(int16_t* out, int64_t frames);  // the file's own 16-bit samples
     int64_t readConverted(int16_t* out, int64_t frames);   // any other sample type, through float
+    // `frames` frames of the file's channels, each converted to 16 bits, into their positions in out.
+    template <class Sample, class Convert>
+    void place(const Sample* samples, int64_t frames, int16_t* out, Convert convert) const;
 
     SNDFILE* file_ = nullptr;
     int sampleRate_ = 0;

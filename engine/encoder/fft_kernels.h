@@ -31,14 +31,12 @@ using Complexes = LanesOf<2 * C>;  // (re, im) of C neighbouring values
 
 template <int C>
 inline Complexes<C> load(const double* p) {
-    Complexes<C> v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    return common::load_lanes<2 * C>(p);
 }
 
 template <int C>
 inline void store(double* p, Complexes<C> v) {
-    std::memcpy(p, &v, sizeof v);
+    common::store_lanes<2 * C>(p, v);
 }
 
 template <int C>

@@ -1,11 +1,10 @@
 // The input filters' recurrences four channels to a register, for processors with AVX (chosen when the
 // engine state is created). Every header comes before the target switch, so that only the kernels below
-// are built for AVX; never FMA, which would round differently.
+// are built for AVX (with the lane helpers they use); never FMA, which would round differently.
 #include <type_traits>
 
 #include "engine/encoder/encoder_state.h"
 #include "engine/encoder/input_filters.h"
-#include "engine/encoder/lanes.h"
 
 #pragma GCC target("avx")
 

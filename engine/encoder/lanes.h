@@ -1,13 +1,10 @@
-// A register of W doubles; every operation on it works lane by lane, exactly as on one double.
+// A register of W doubles (engine/common/lanes.h), as the encoder's kernels name it.
 #pragma once
+
+#include "engine/common/lanes.h"
 
 namespace ossra::enc {
 
-template <int W>
-struct LaneType {
-    typedef double type __attribute__((vector_size(8 * W)));
-};
-template <int W>
-using LanesOf = typename LaneType<W>::type;
+using common::LanesOf;
 
 }  // namespace ossra::enc

@@ -1,10 +1,9 @@
 // The phase shifter's transforms two complex values to a register, for processors with AVX (chosen when the
 // engine state is created). Every header comes before the target switch, so that only the kernels below are
-// built for AVX; never FMA, which would round differently.
+// built for AVX (with the lane helpers they use); never FMA, which would round differently.
 #include <cstring>
 
 #include "engine/encoder/fft.h"
-#include "engine/encoder/lanes.h"
 
 #pragma GCC target("avx")
 

@@ -1,6 +1,6 @@
 // The inverse transform's 512-sample blocks four channels to a register, for processors with AVX (chosen
 // when the decoder state is created). Every header comes before the target switch, so that only the kernels
-// below are built for AVX; never FMA, which would round differently.
+// below are built for AVX (with the lane helpers they use); never FMA, which would round differently.
 #include <cmath>
 
 #include "engine/common/transform_tables.h"

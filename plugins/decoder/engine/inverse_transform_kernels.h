@@ -4,6 +4,7 @@
 // twiddle table stays local to the file that includes it.
 #pragma once
 
+#include "engine/common/lanes.h"
 #include "engine/common/transform_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 
@@ -24,19 +25,7 @@ void long_blocks(double* const* tcs);
 
 namespace {
 
-template <int W>
-struct LaneType {
-    typedef double type __attribute__((vector_size(8 * W)));
-};
-template <int W>
-using LanesOf = typename LaneType<W>::type;
-
-template <int W>
-inline LanesOf<W> splat(double x) {
-    LanesOf<W> v;
-    for (int l = 0; l < W; ++l) v[l] = x;
-    return v;
-}
+using common::LanesOf;
 
 // The multiply-free first two stages (twiddles 1 and j) of an inverse FFT on four points.
 template <class V>

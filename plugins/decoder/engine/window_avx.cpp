@@ -1,6 +1,6 @@
 // The window and overlap four samples to a register, for processors with AVX (chosen when the decoder state
-// is created). Every header comes before the target switch, so that only the kernel below is built for AVX;
-// never FMA, which would round differently.
+// is created). Every header comes before the target switch, so that only the kernel below is built for AVX
+// (with the lane helpers it uses); never FMA, which would round differently.
 #include <immintrin.h>
 
 #include <cstring>

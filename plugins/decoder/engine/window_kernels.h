@@ -6,8 +6,7 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
+#include "engine/common/lanes.h"
 #include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 
@@ -28,23 +27,9 @@ void window_channel(DecState& st, int out);
 namespace {
 
 template <int W>
-struct WindowLanes {
-    typedef double type __attribute__((vector_size(8 * W)));
-};
-template <int W>
-using WindowVector = typename WindowLanes<W>::type;
-
-template <int W>
-inline WindowVector<W> load(const double* p) {
-    WindowVector<W> v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <int W>
-inline void store(double* p, WindowVector<W> v) {
-    std::memcpy(p, &v, sizeof v);
-}
+using WindowVector = common::LanesOf<W>;
+using common::load_lanes;
+using common::store_lanes;
 
 // x limited to -1 .. 0.999999999: (x > -1 ? x : -1), then (that < 0.999999999 ? that : 0.999999999), as the
 // processor's max and min take their operands (NaN becomes -1).
@@ -98,25 +83,26 @@ void window_channel(DecState& st, int out) {
     // pcm[128 + 2n] = -yr[n] w[128 + 2n] + ..., pcm[129 + 2n] = yi[127 - n] w[129 + 2n] + ...
     for (int n = 0; n < 64; n += W) {
         V y0, y1, z0, z1;
-        interleave<W>(-load<W>(yi + 64 + n), load<W>(yr + 64 - W - n), y0, y1);
-        interleave<W>(-load<W>(yr + n), load<W>(yi + 128 - W - n), z0, z1);
+        interleave<W>(-load_lanes<W>(yi + 64 + n), load_lanes<W>(yr + 64 - W - n), y0, y1);
+        interleave<W>(-load_lanes<W>(yr + n), load_lanes<W>(yi + 128 - W - n), z0, z1);
         const int m = 2 * n;
-        store<W>(pcm + m, DSPlimit<W>(y0 * load<W>(w + m) + load<W>(delay + m)));
-        store<W>(pcm + m + W, DSPlimit<W>(y1 * load<W>(w + m + W) + load<W>(delay + m + W)));
-        store<W>(pcm + 128 + m, DSPlimit<W>(z0 * load<W>(w + 128 + m) + load<W>(delay + 128 + m)));
-        store<W>(pcm + 128 + m + W, DSPlimit<W>(z1 * load<W>(w + 128 + m + W) + load<W>(delay + 128 + m + W)));
+        store_lanes<W>(pcm + m, DSPlimit<W>(y0 * load_lanes<W>(w + m) + load_lanes<W>(delay + m)));
+        store_lanes<W>(pcm + m + W, DSPlimit<W>(y1 * load_lanes<W>(w + m + W) + load_lanes<W>(delay + m + W)));
+        store_lanes<W>(pcm + 128 + m, DSPlimit<W>(z0 * load_lanes<W>(w + 128 + m) + load_lanes<W>(delay + 128 + m)));
+        store_lanes<W>(pcm + 128 + m + W,
+                       DSPlimit<W>(z1 * load_lanes<W>(w + 128 + m + W) + load_lanes<W>(delay + 128 + m + W)));
     }
     // The falling half waits for the next block: delay[2n] = -yr[64 + n] w[255 - 2n], delay[2n + 1] =
     // yi[63 - n] w[254 - 2n], delay[128 + 2n] = yi[n] w[127 - 2n], delay[129 + 2n] = -yr[127 - n] w[126 - 2n].
     for (int n = 0; n < 64; n += W) {
         V y0, y1, z0, z1;
-        interleave<W>(-load<W>(yr + 64 + n), load<W>(yi + 64 - W - n), y0, y1);
-        interleave<W>(load<W>(yi + n), -load<W>(yr + 128 - W - n), z0, z1);
+        interleave<W>(-load_lanes<W>(yr + 64 + n), load_lanes<W>(yi + 64 - W - n), y0, y1);
+        interleave<W>(load_lanes<W>(yi + n), -load_lanes<W>(yr + 128 - W - n), z0, z1);
         const int m = 2 * n;
-        store<W>(delay + m, y0 * reversed<W>(load<W>(w + 256 - W - m)));
-        store<W>(delay + m + W, y1 * reversed<W>(load<W>(w + 256 - 2 * W - m)));
-        store<W>(delay + 128 + m, z0 * reversed<W>(load<W>(w + 128 - W - m)));
-        store<W>(delay + 128 + m + W, z1 * reversed<W>(load<W>(w + 128 - 2 * W - m)));
+        store_lanes<W>(delay + m, y0 * reversed<W>(load_lanes<W>(w + 256 - W - m)));
+        store_lanes<W>(delay + m + W, y1 * reversed<W>(load_lanes<W>(w + 256 - 2 * W - m)));
+        store_lanes<W>(delay + 128 + m, z0 * reversed<W>(load_lanes<W>(w + 128 - W - m)));
+        store_lanes<W>(delay + 128 + m + W, z1 * reversed<W>(load_lanes<W>(w + 128 - 2 * W - m)));
     }
     if (dst && pcm == local)
         for (int n = 0; n < 256; ++n) dst[n * stride] = local[n];
