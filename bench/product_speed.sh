@@ -2,7 +2,8 @@
 # Product-path speed: `ac3host export` and `ac3host import` against ffmpeg's AC-3 encoder and decoder on
 # generated inputs, wall clock, reading the input and writing the output included (the export's fsync at
 # close too). The two programs take turns; each figure is the median of several runs. ffmpeg runs with one
-# thread; ours has only one. Long: about 25 minutes with the defaults. Not run by CI.
+# thread; ours has only one. Each import is timed on two streams: the one our export wrote, and ffmpeg's
+# encoding of the same input. Long: about 40 minutes with the defaults. Not run by CI.
 #
 # Usage: bench/product_speed.sh [runs, default 5] [cases...]   (after scripts/build)
 #   cases: 5.1-600 5.1-3600 2.0-60 1.0-60 (default: all four); a case is LAYOUT-SECONDS
@@ -76,7 +77,7 @@ compare() {
     a=$(printf '%s' "$ours_times" | median)
     b=$(printf '%s' "$theirs_times" | median)
     awk -v n="$1" -v s="$2" -v a="$a" -v b="$b" -v rss="$rss" 'BEGIN {
-        printf "  %-26s ours %8.3f s (%4.0fx real time, %5.1f MiB)   ffmpeg %8.3f s   ffmpeg / ours %.2f\n",
+        printf "  %-34s ours %8.3f s (%4.0fx real time, %5.1f MiB)   ffmpeg %8.3f s   ffmpeg / ours %.2f\n",
             n, a, s / a, rss / 1024, b, b / a
     }'
 }
@@ -87,11 +88,14 @@ for c in "${cases[@]}"; do
     seconds=${c#*-}
     in="$work/in.wav"
     stream="$work/in.ac3"
+    peer_stream="$work/peer.ac3"
     read -r -a settings <<<"$(settings_of "$layout")"
     rate=$(rate_of "$layout")
     make_input "$layout" "$seconds" "$in"
-    # The stream to import is the one our export writes, as a user imports it.
+    # Two streams to import: the one our export writes, as a user imports it again, and ffmpeg's of the same
+    # input, a stream from elsewhere (coded differently: ffmpeg never switches blocks, for one).
     "$ac3host" export "$in" "$stream" --force "${settings[@]}" >/dev/null
+    ffmpeg -nostdin -v error -y -i "$in" -c:a ac3 -b:a "$rate" "$peer_stream"
 
     ours=("$ac3host" export "$in" "$work/out.ac3" --force "${settings[@]}")
     theirs=(ffmpeg -nostdin -v error -y -threads 1 -i "$in" -c:a ac3 -b:a "$rate" "$work/out.ac3")
@@ -99,9 +103,13 @@ for c in "${cases[@]}"; do
     compare "export $layout, $seconds s" "$seconds"
     rm -f "$in"
 
-    ours=("$ac3host" import "$stream" "$work/out.wav" --force)
-    theirs=(ffmpeg -nostdin -v error -y -threads 1 -i "$stream" -c:a pcm_s16le "$work/out.wav")
     out="$work/out.wav"
-    compare "import $layout, $seconds s" "$seconds"
-    rm -f "$stream"
+    for from in ours ffmpeg; do
+        source_stream=$stream
+        [ "$from" = ffmpeg ] && source_stream=$peer_stream
+        ours=("$ac3host" import "$source_stream" "$out" --force)
+        theirs=(ffmpeg -nostdin -v error -y -threads 1 -i "$source_stream" -c:a pcm_s16le "$out")
+        compare "import $layout, $seconds s ($from)" "$seconds"
+    done
+    rm -f "$stream" "$peer_stream"
 done
