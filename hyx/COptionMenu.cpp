@@ -54,10 +54,8 @@ Shortcut parseShortcut(std::string_view keys) {
         int16_t glyph;
     };
     static constexpr Named kNamed[] = {
-        {"Del", 0x17, plat::kMenuNoGlyph},
-        {"Left", 0x64, plat::kMenuLeftArrowGlyph},
-        {"Right", 0x65, plat::kMenuRightArrowGlyph},
-        {"Up", 0x68, plat::kMenuUpArrowGlyph},
+        {"Del", 0x17, plat::kMenuNoGlyph},           {"Left", 0x64, plat::kMenuLeftArrowGlyph},
+        {"Right", 0x65, plat::kMenuRightArrowGlyph}, {"Up", 0x68, plat::kMenuUpArrowGlyph},
         {"Down", 0x6A, plat::kMenuDownArrowGlyph},
     };
     for (const Named& n : kNamed) {

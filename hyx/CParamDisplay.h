@@ -14,11 +14,11 @@
 
 // Display style bits.
 enum : long {
-    kShadowText = 4,         // the text once more, first, one pixel right and down in the shadow colour
-    k3DIn = 0x80,            // 3-D frame: top and left in the back colour, bottom and right in the frame colour
-    k3DOut = 0x100,          // 3-D frame the other way round
-    kNoTextStyle = 0x800,    // background and frame only
-    kNoDrawStyle = 0x1000,   // nothing at all
+    kShadowText = 4,             // the text once more, first, one pixel right and down in the shadow colour
+    k3DIn = 0x80,                // 3-D frame: top and left in the back colour, bottom and right in the frame colour
+    k3DOut = 0x100,              // 3-D frame the other way round
+    kNoTextStyle = 0x800,        // background and frame only
+    kNoDrawStyle = 0x1000,       // nothing at all
     kDoubleClickStyle = 0x2000,  // a text edit starts editing only on a double click
 };
 

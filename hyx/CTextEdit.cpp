@@ -109,8 +109,8 @@ void CTextEdit::takeFocus(CDrawContext* context) {
     plat::Window* window = m_frame->getSystemWindow();
     CRect rect(m_size);
     if (context) rect.offset(context->getOriginOffset().h, context->getOriginOffset().v);
-    plat::TextEdit* edit = plat::TextEdit::create(window, {int32_t(rect.left), int32_t(rect.top),
-                                                           int32_t(rect.right), int32_t(rect.bottom)});
+    plat::TextEdit* edit = plat::TextEdit::create(
+        window, {int32_t(rect.left), int32_t(rect.top), int32_t(rect.right), int32_t(rect.bottom)});
     if (!edit) return;
     m_platformControl = edit;
     if (m_text[0]) edit->setText(m_text);
@@ -222,8 +222,8 @@ int32_t CTextEdit::CarbonEventsTextControlProc(plat::Event& event, void* textEdi
     }
     if (type.eventClass == plat::kEventClassMouse) {
         const plat::Rect r = edit->frameBounds();
-        const bool inside = event.mouse.h >= r.left && event.mouse.h < r.right && event.mouse.v >= r.top &&
-                            event.mouse.v < r.bottom;
+        const bool inside =
+            event.mouse.h >= r.left && event.mouse.h < r.right && event.mouse.v >= r.top && event.mouse.v < r.bottom;
         if (type.kind == plat::kMouseEventMoved) {
             edit->adjustCursor(event.mouse);
             return plat::kEventNotHandled;

@@ -356,10 +356,13 @@ TEST(COptionMenu, ThePressedBackgroundShowsWhileTheMenuIsUp) {
     controls::TestArtwork art;
     CBitmap* normal = art.solid(120, 14, kNormal);
     CBitmap* pressed = art.solid(120, 14, kPressed);
-    MenuEditor t(0, [&](COptionMenu& m) {
-        m.addEntry(text("one"));
-        m.setBackground(normal);
-    }, pressed);
+    MenuEditor t(
+        0,
+        [&](COptionMenu& m) {
+            m.addEntry(text("one"));
+            m.setBackground(normal);
+        },
+        pressed);
     t.e.host().idle();
     EXPECT_EQ(t.e.pixel(21, 31), pixelOf(kNormal));
     LookingBackend backend;

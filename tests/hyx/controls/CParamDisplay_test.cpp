@@ -35,9 +35,7 @@ struct DisplayEditor {
               f->addView(display);
           }) {}
     // The control's pixels, as one text mask against the back colour.
-    std::string mask() const {
-        return ossra::test::ink_mask(e.host().port(), {20, 20, 101, 41}, pixelOf(kBack));
-    }
+    std::string mask() const { return ossra::test::ink_mask(e.host().port(), {20, 20, 101, 41}, pixelOf(kBack)); }
     CParamDisplay* display = nullptr;
     ControlFixture e;
 };
@@ -167,8 +165,16 @@ TEST(CParamDisplay, WhichSettersMarkItDirty) {
     } cases[] = {
         {"same font", [&] { p->setFont(3); }, false},
         {"new font", [&] { p->setFont(6); }, true},
-        {"same colour, other fourth byte", [&] { p->setFontColor({kInk.red, kInk.green, kInk.blue, 9}); }, false},
-        {"new back colour", [&] { p->setBackColor({1, 2, 3, 0}); }, true},
+        {"same colour, other fourth byte",
+         [&] {
+             p->setFontColor({kInk.red, kInk.green, kInk.blue, 9});
+         },
+         false},
+        {"new back colour",
+         [&] {
+             p->setBackColor({1, 2, 3, 0});
+         },
+         true},
         {"new alignment", [&] { p->setHoriAlign(kRightAlign); }, true},
         {"new face", [&] { p->setTxtFace(kBoldFace); }, true},
         {"new style", [&] { p->setStyle(kShadowText); }, true},

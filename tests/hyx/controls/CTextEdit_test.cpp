@@ -184,8 +184,8 @@ TEST(CTextEdit, DoubleClickGateOnTheFrameClock) {
         uint32_t gap;         // between the two clicks
         bool edits;
     } cases[] = {
-        {500, 100, true}, {500, 499, true}, {500, 500, false}, {500, 900, false},
-        {100, 200, true},  // the interval never drops below 250 ms
+        {500, 100, true},  {500, 499, true}, {500, 500, false},
+        {500, 900, false}, {100, 200, true},  // the interval never drops below 250 ms
         {100, 250, false},
     };
     for (const Case& c : cases) {
