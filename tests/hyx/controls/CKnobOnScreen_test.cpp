@@ -32,8 +32,9 @@ struct KnobOnDisc {
     explicit KnobOnDisc(controls::TestArtwork& art) {
         effect.editor()->build = [this, &art](CFrame* f) {
             f->setBackground(art.solid(120, 80, kPanel));
-            CBitmap* disc = art.picture(
-                41, 41, [](int h, int v) { return (h - 20) * (h - 20) + (v - 20) * (v - 20) <= 420 ? kDisc : kPanel; });
+            CBitmap* disc = art.picture(41, 41, [](int h, int v) {
+                return (h - 20) * (h - 20) + (v - 20) * (v - 20) <= 420 ? kDisc : kPanel;
+            });
             knob = new CKnob(CRect(20, 20, 61, 61), &listener, 1, disc, nullptr, CPoint(0, 0));
             knob->setValue(kStart);
             f->addView(knob);
@@ -75,7 +76,7 @@ TEST(CKnobOnScreen, ARealDragTurnsTheKnobAndTheScreenShowsIt) {
     {
         KnobOnDisc editor(art);
         ossra::test::GuiHost host(editor.effect.getAeffect(), {kWindowAt, 0});
-        host.setKnobMode(2);                               // linear: 200 pixels right or up sweep the range
+        host.setKnobMode(2);  // linear: 200 pixels right or up sweep the range
         for (int i = 0; i < 20; ++i) backend.runOnce(10);  // the window appears
 
         // Press on the knob, move 60 pixels right in three steps, let go.
