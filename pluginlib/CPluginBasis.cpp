@@ -1,7 +1,6 @@
 #include "pluginlib/CPluginBasis.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 #include "pluginlib/CEditorSeam.h"
 #include "pluginlib/CPresetControl.h"
 #include "pluginlib/PluginLibAlert.h"
+#include "pluginlib/PluginLibGui.h"
 #include "pluginlib/Version.h"
 
 namespace {
@@ -23,19 +23,6 @@ void copyName(char* text, const char* name) {
     size_t length = strnlen(name, kHyxNameBytes - 1);
     std::memcpy(text, name, length);
     text[length] = 0;
-}
-
-// The number at the start of a text, "%f"-like but without the locale: leading blanks, an optional sign,
-// "," or "." as the decimal point. False when the text holds no number.
-bool parseNumber(const char* text, float& number) {
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    const char* first = copy.c_str();
-    const char* last = first + copy.size();
-    while (first < last && (*first == ' ' || *first == '\t')) ++first;
-    if (first < last && *first == '+') ++first;
-    auto result = std::from_chars(first, last, number);
-    return result.ec == std::errc();
 }
 
 }  // namespace
@@ -111,7 +98,7 @@ bool CPluginBasis::string2parameter(int32_t index, const char* text) {
     if (text == nullptr) return true;
     if (m_pOpcodes == nullptr || m_pOpcodes->getParamInfo(index) == nullptr) return false;
     float number = 0;
-    if (!parseNumber(text, number)) return false;
+    if (!PluginLib::readNumber(text, number)) return false;
     m_pOpcodes->setParamValue(index, m_pOpcodes->sanitizeNative(index, number));
     return true;
 }

@@ -120,7 +120,9 @@ inline LanesOf<W> section_step(SectionLanes<W>& q, LanesOf<W> x, bool odd) {
     LanesOf<W>& y2 = odd ? q.newer_y : q.older_y;
     LanesOf<W>& x1 = odd ? q.older_x : q.newer_x;
     LanesOf<W>& x2 = odd ? q.newer_x : q.older_x;
-    const LanesOf<W> y = 2.0 * (y1 * q.c[0]) - y2 * q.c[1] + x * q.c[2] + 2.0 * (x1 * q.c[3]) + x2 * q.c[4];
+    // Doubling as a sum, v + v, which is 2 v exactly: the products keep the multipliers and the sums the adders.
+    const LanesOf<W> p0 = y1 * q.c[0], p3 = x1 * q.c[3];
+    const LanesOf<W> y = (p0 + p0) - y2 * q.c[1] + x * q.c[2] + (p3 + p3) + x2 * q.c[4];
     x2 = x;
     y2 = y;
     return y;

@@ -13,7 +13,9 @@
 
 namespace ossra::enc {
 
-inline constexpr int kShifterPoints = 1024;
+inline constexpr int kShifterPoints = 1024;  // complex points: 2048 samples, the history and one pass
+inline constexpr int kShifterHistory = 1280;
+inline constexpr int kShifterPass = 768;
 
 struct ShifterTables {
     // (re, im) of the multiplier of each position of the bit-reversed spectrum: phs_mult's factor of the bin
@@ -27,8 +29,8 @@ struct ShifterTables {
 extern const ShifterTables kShifterTables;  // in surround_phase.cpp
 
 namespace avx {
-// shift_spectrum<2>, in surround_phase_avx.cpp: call it only where the processor has AVX.
-void shift_spectrum(double* fft, double* dst, int dst_stride);
+// shift_samples<2>, in surround_phase_avx.cpp: call it only where the processor has AVX.
+void shift_samples(double* history, const double* fresh, double* fft, double* dst, int dst_stride);
 }  // namespace avx
 
 namespace {
@@ -152,11 +154,9 @@ template <int C, bool Out = false>
     }
 }
 
-// One pass of the shifter on its 1024 complex inputs in fft (overwritten): the last 768 samples of the
-// filtered signal, 8 times the inverse transform's output there, go to dst.
+// Every stage of the pass after the first two.
 template <int C>
-void shift_spectrum(double* fft, double* dst, int dst_stride) {
-    two_stages<false, C>(fft, 1, 512);
+void shift_rest(double* fft, double* dst, int dst_stride) {
     two_stages<false, C>(fft, 4, 128);
     two_stages<false, C>(fft, 16, 32);
     two_stages<false, C>(fft, 64, 8);
@@ -165,6 +165,43 @@ void shift_spectrum(double* fft, double* dst, int dst_stride) {
     inverse_stages<C>(fft, 16);
     inverse_stages<C>(fft, 64);
     inverse_stages<C, true>(fft, 256, dst, dst_stride);
+}
+
+// The forward transform's first two stages straight from the pass's input: the history (1280 samples, 640
+// complex values) and half of each of the 768 new samples (`fresh`, unit stride), into fft. The operations
+// of two_stages(fft, 1, 512) on the input laid out as phasechan lays it out.
+template <int C>
+[[gnu::always_inline]] inline void first_stages(const double* history, const double* fresh, double* fft) {
+    const Rotation<C> r = rotation<C, false>(0), r_low = rotation<C, false>(0), r_high = rotation<C, false>(1);
+    // Complex value q of the input: history[2q..] below 640, else 0.5 fresh[2q - 1280..].
+    const auto step = [&](int i, Complexes<C> c) {
+        Complexes<C> a = load<C>(history + 2 * i), b = load<C>(history + 2 * (i + 256));
+        Complexes<C> d = 0.5 * load<C>(fresh + 2 * i + 256);
+        butterfly<false, C>(a, c, r);
+        butterfly<false, C>(b, d, r);
+        butterfly<false, C>(a, b, r_low);
+        butterfly<false, C>(c, d, r_high);
+        store<C>(fft + 2 * i, a);
+        store<C>(fft + 2 * (i + 256), b);
+        store<C>(fft + 2 * (i + 512), c);
+        store<C>(fft + 2 * (i + 768), d);
+    };
+    int i = 0;
+    for (; i < 128; i += C) step(i, load<C>(history + 2 * (i + 512)));
+    for (; i < 256; i += C) step(i, 0.5 * load<C>(fresh + 2 * i - 256));
+}
+
+// One pass of the shifter on its 1024 complex inputs, the history (1280 halved samples, moved on by the pass)
+// and the pass's 768 new samples, with fft as its work area: the last 768 samples of the filtered signal, 8
+// times the inverse transform's output there, go to dst. The input is read in full before any output is
+// written, so dst may be the new samples' buffer.
+template <int C>
+void shift_samples(double* history, const double* fresh, double* fft, double* dst, int dst_stride) {
+    first_stages<C>(history, fresh, fft);
+    constexpr int kKept = kShifterHistory - kShifterPass;
+    std::memmove(history, history + kShifterPass, kKept * sizeof(double));
+    for (int j = 0; j < kShifterPass; ++j) history[kKept + j] = 0.5 * fresh[j];
+    shift_rest<C>(fft, dst, dst_stride);
 }
 
 }  // namespace

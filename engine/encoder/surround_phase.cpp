@@ -30,8 +30,6 @@ const ShifterTables kShifterTables = [] {
 
 namespace {
 
-constexpr int kHistorySamples = 1280;                             // of earlier passes, kept by the shifter
-constexpr int kFftPoints = kShifterPoints;                        // complex points: 2048 samples, history plus one pass
 constexpr int kDelayWrap = kPh90PassSamples - kPh90DelaySamples;  // 129
 
 bool is_surround(int slot) { return slot == kSlotLeftSur || slot == kSlotRightSur; }
@@ -46,12 +44,16 @@ void ph90_init(EncoderState& st) {
 
 void delaychan(const double* src, int src_stride, double* dst, int dst_stride, int passes, double* buf) {
     for (int p = 0; p < passes; ++p) {
-        // Each sample is read before the output at its position is written, so the pass may run in place.
-        for (int j = 0; j < kPh90PassSamples; ++j) {
-            const double x = src[j * src_stride];
-            buf[j < kDelayWrap ? kPh90DelaySamples + j : j - kDelayWrap] = x;
-            dst[j * dst_stride] = buf[j];
+        // y[j] = b[j] for j < 639 (what the last pass left), then the pass's first 129 samples, which wait in
+        // b[639..767]; the pass's other samples become b[0..638]. Each sample is read before the output at
+        // its position is written, so the pass may run in place.
+        for (int j = 0; j < kDelayWrap; ++j) buf[kPh90DelaySamples + j] = src[j * src_stride];
+        for (int j = 0; j < kPh90DelaySamples; ++j) {
+            const double delayed = buf[j];
+            buf[j] = src[(j + kDelayWrap) * src_stride];
+            dst[j * dst_stride] = delayed;
         }
+        for (int j = kPh90DelaySamples; j < kPh90PassSamples; ++j) dst[j * dst_stride] = buf[j];
         src += kPh90PassSamples * src_stride;
         dst += kPh90PassSamples * dst_stride;
     }
@@ -72,17 +74,22 @@ void phs_mult(double* z, const double* table, int n) {
 void phasechan(EncoderState& st, const double* src, int src_stride, double* dst, int dst_stride, int passes,
                double* buf) {
     double* fft = st.ph90fftbuf;
+    double fresh[kPh90PassSamples];
     for (int p = 0; p < passes; ++p) {
-        std::copy(buf, buf + kHistorySamples, fft);
-        for (int j = 0; j < kPh90PassSamples; ++j) fft[kHistorySamples + j] = 0.5 * src[j * src_stride];
-        std::copy(fft + kPh90PassSamples, fft + 2 * kFftPoints, buf);
+        // The transform's input is the history (buf: the last 1280 input values, already halved) and half of
+        // the pass's 768 samples; its first stages read them where they are.
+        const double* pass = src;
+        if (src_stride != 1) {
+            for (int j = 0; j < kPh90PassSamples; ++j) fresh[j] = src[j * src_stride];
+            pass = fresh;
+        }
         // Even samples as real parts, odd ones as imaginary parts: one complex transform filters both. The
-        // result is that of fft_nr, bitrev, phs_mult, ifft_nr and bitrev, times 8: 0.5 (input) x 1/1024
-        // (forward) x 0.5 (phs_mult) x about 0.5 (table) x 8 = unity.
+        // result is that of fft_nr, bitrev, phs_mult, ifft_nr and bitrev on the input, times 8: 0.5 (input) x
+        // 1/1024 (forward) x 0.5 (phs_mult) x about 0.5 (table) x 8 = unity.
         if (st.avx)
-            avx::shift_spectrum(fft, dst, dst_stride);
+            avx::shift_samples(buf, pass, fft, dst, dst_stride);
         else
-            shift_spectrum<1>(fft, dst, dst_stride);
+            shift_samples<1>(buf, pass, fft, dst, dst_stride);
         src += kPh90PassSamples * src_stride;
         dst += kPh90PassSamples * dst_stride;
     }

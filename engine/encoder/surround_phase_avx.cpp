@@ -12,6 +12,8 @@
 
 namespace ossra::enc::avx {
 
-void shift_spectrum(double* fft, double* dst, int dst_stride) { enc::shift_spectrum<2>(fft, dst, dst_stride); }
+void shift_samples(double* history, const double* fresh, double* fft, double* dst, int dst_stride) {
+    enc::shift_samples<2>(history, fresh, fft, dst, dst_stride);
+}
 
 }  // namespace ossra::enc::avx

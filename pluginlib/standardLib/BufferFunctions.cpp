@@ -1,7 +1,9 @@
 #include "pluginlib/standardLib/BufferFunctions.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace standardLib {
 
@@ -33,8 +35,11 @@ void newBuffer2D(T**& buffer, int32_t channels, int32_t frames) {
     if (channels <= 0 || frames < 0) return;
     T** pointers = new (std::nothrow) T*[static_cast<size_t>(channels)]();
     if (pointers == nullptr) return;
+    // calloc: a large zero-filled block comes as fresh pages, which cost nothing until they are used (a
+    // one-second delay line of every channel that an algorithm may never switch on).
+    static_assert(std::is_trivial_v<T>);
     for (int32_t c = 0; c < channels; ++c) {
-        pointers[c] = new (std::nothrow) T[static_cast<size_t>(frames)]();
+        pointers[c] = static_cast<T*>(std::calloc(frames > 0 ? static_cast<size_t>(frames) : 1, sizeof(T)));
         if (pointers[c] == nullptr) {
             deleteBuffer2D(pointers, channels);
             return;
@@ -46,7 +51,7 @@ void newBuffer2D(T**& buffer, int32_t channels, int32_t frames) {
 template <typename T>
 void deleteBuffer2D(T**& buffer, int32_t channels) {
     if (buffer == nullptr) return;
-    for (int32_t c = 0; c < channels; ++c) delete[] buffer[c];
+    for (int32_t c = 0; c < channels; ++c) std::free(buffer[c]);
     delete[] buffer;
     buffer = nullptr;
 }

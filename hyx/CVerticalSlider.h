@@ -1,0 +1,12 @@
+// CVerticalSlider: a CSlider whose style always has the vertical bit. Main thread.
+#pragma once
+
+#include "hyx/CSlider.h"
+
+class CVerticalSlider : public CSlider {
+public:
+    CVerticalSlider(const CRect& size, CControlListener* listener, long tag, long startPosition, long endPosition,
+                    CBitmap* handle, CBitmap* background, CPoint& offset, long style)
+        : CSlider(size, listener, tag, startPosition, endPosition, handle, background, offset,
+                  style | kSliderVertical) {}
+};
