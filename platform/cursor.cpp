@@ -12,6 +12,7 @@ int32_t current = kArrowCursor;
 void setCursor(int32_t cursor) {
     switch (cursor) {
         case kArrowCursor:
+        case kIBeamCursor:
         case kCrossCursor:
         case kPlusCursor:
         case kWatchCursor: break;

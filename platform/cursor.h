@@ -8,6 +8,7 @@ namespace plat {
 
 enum Cursor : int32_t {
     kArrowCursor = 0,
+    kIBeamCursor = 1,  // over text that can be edited
     kCrossCursor = 2,
     kPlusCursor = 3,
     kWatchCursor = 4,

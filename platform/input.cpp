@@ -11,6 +11,7 @@ namespace {
 MouseSample state;
 std::deque<MouseSample> script;
 uint32_t polls = 0;  // queries since the last input
+uint32_t doubleClick = kDefaultDoubleClickTime;
 
 // Headless, every query counts towards the limit; a person's backend polls as long as the person holds on.
 void countPoll() {
@@ -69,5 +70,9 @@ void setMouseScript(std::vector<MouseSample> samples) {
 }
 
 size_t mouseScriptRemaining() { return script.size(); }
+
+uint32_t doubleClickTime() { return doubleClick; }
+
+void setDoubleClickTime(uint32_t milliseconds) { doubleClick = milliseconds; }
 
 }  // namespace plat

@@ -68,4 +68,10 @@ void setMouseScript(std::vector<MouseSample> samples);
 // Samples the script still holds.
 size_t mouseScriptRemaining();
 
+// The longest time between two clicks that make a double click, in milliseconds: kDefaultDoubleClickTime
+// unless a backend or a test sets another.
+constexpr uint32_t kDefaultDoubleClickTime = 500;
+uint32_t doubleClickTime();
+void setDoubleClickTime(uint32_t milliseconds);
+
 }  // namespace plat

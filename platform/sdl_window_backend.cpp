@@ -5,6 +5,8 @@
 #include "platform/drag.h"
 #include "platform/input.h"
 #include "platform/mac_roman.h"
+#include "platform/screen.h"
+#include "platform/utf8.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -59,6 +61,8 @@ KeyMeaning meaningOf(SDL_Keycode sym, uint32_t modifiers) {
         case SDLK_BACKSPACE: return {8, 0, true};
         case SDLK_TAB: return {9, 0, true};
         case SDLK_DELETE: return {127, 0, true};
+        case SDLK_HOME: return {1, 0, true};
+        case SDLK_END: return {4, 0, true};
         default: break;
     }
     // A printable key arrives as text, unless a command key turns it into a shortcut.
@@ -71,6 +75,18 @@ KeyMeaning meaningOf(SDL_Keycode sym, uint32_t modifiers) {
 std::vector<uint8_t> toolkitCharacters(const char* utf8) {
     const std::string roman = utf8ToMacRoman(utf8);
     return std::vector<uint8_t>(roman.begin(), roman.end());
+}
+
+// Typed text in the toolkit's character set: a character the set lacks is not typed at all.
+std::vector<uint8_t> typedCharacters(const char* utf8) {
+    std::vector<uint8_t> out;
+    const std::string_view text(utf8);
+    size_t i = 0;
+    char32_t c = 0;
+    uint8_t byte = 0;
+    while (i < text.size())
+        if (nextUtf8(text, i, c) && unicodeToMacRoman(c, byte)) out.push_back(byte);
+    return out;
 }
 
 }  // namespace
@@ -98,6 +114,9 @@ SdlWindowBackend::SdlWindowBackend() {
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        setMainScreenBounds({usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
     m_ok = true;
 }
 
@@ -107,6 +126,7 @@ SdlWindowBackend::~SdlWindowBackend() {
     m_screens.clear();
     for (void* cursor : m_cursors)
         if (cursor) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+    setMainScreenBounds(kHeadlessScreen);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -165,10 +185,14 @@ void SdlWindowBackend::windowDrawn(Window& window, const Rect& area) { copyToScr
 void SdlWindowBackend::copyToScreen(Window& window, const Rect& area) {
     Screen* screen = screenOf(window.id());
     if (!screen) return;
-    Port& port = window.port();
+    copyPort(window.port(), area, screen->window);
+}
+
+void SdlWindowBackend::copyPort(Port& port, const Rect& area, void* sdlWindow) {
+    SDL_Window* window = static_cast<SDL_Window*>(sdlWindow);
     const Rect r = area.intersected(port.bounds());
     if (r.isEmpty()) return;
-    SDL_Surface* target = SDL_GetWindowSurface(screen->window);
+    SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         port.pixels(), port.width(), port.height(), 32, port.width() * Port::kBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
@@ -179,13 +203,14 @@ void SdlWindowBackend::copyToScreen(Window& window, const Rect& area) {
     SDL_BlitSurface(source, &from, target, &to);
     SDL_FreeSurface(source);
     SDL_Rect changed{r.left, r.top, r.width(), r.height()};
-    SDL_UpdateWindowSurfaceRects(screen->window, &changed, 1);
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
 }
 
 void SdlWindowBackend::cursorChanged(int32_t cursor) {
     if (!m_ok || cursor < 0 || cursor > kWatchCursor) return;
     SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
     switch (cursor) {
+        case kIBeamCursor: kind = SDL_SYSTEM_CURSOR_IBEAM; break;
         case kCrossCursor: kind = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
         case kPlusCursor: kind = SDL_SYSTEM_CURSOR_SIZEALL; break;
         case kWatchCursor: kind = SDL_SYSTEM_CURSOR_WAIT; break;
@@ -318,7 +343,7 @@ void SdlWindowBackend::handleEvent(const void* sdlEvent) {
         case SDL_TEXTINPUT:
             if (Window* w = windowOfScreen(e.text.windowID)) {
                 const uint32_t modifiers = modifiersOf(SDL_GetModState());
-                for (uint8_t c : toolkitCharacters(e.text.text)) w->key(kKeyEventRawKeyDown, c, 0, modifiers);
+                for (uint8_t c : typedCharacters(e.text.text)) w->key(kKeyEventRawKeyDown, c, 0, modifiers);
             }
             break;
         case SDL_DROPBEGIN:

@@ -8,8 +8,10 @@
 //   mouse events that arrived (motion, presses, releases) and drops them, so the event loop never handles them a
 //   second time. Keys, wheel, drops and window requests stay queued for the event loop.
 // - Files and text dropped on a window arrive as a drop (drag.h): files as absolute paths, text as its bytes
-//   in Mac OS Roman, as typed characters are.
+//   in Mac OS Roman ('?' for a character the set lacks). Typed characters arrive in Mac OS Roman too; one the
+//   set lacks is not typed.
 // - Modifier keys: Ctrl is command, Alt option, Shift shift, the Windows (super) key control.
+// - The main screen's bounds (screen.h) are the display's usable area while the backend lives.
 //
 // Chosen at run time: construct it, check ok(), install it (setWindowBackend) before the windows are shown,
 // run runOnce in the host's loop, uninstall it before it ends. One at a time; main thread only.
@@ -25,6 +27,7 @@
 namespace plat {
 
 class Drag;
+class Port;
 
 class SdlWindowBackend : public WindowBackend {
 public:
@@ -47,6 +50,12 @@ public:
     bool providesInput() const override { return m_ok; }
     void pumpInput() override;
     void runSlice(uint32_t milliseconds) override;
+    // A pop-up menu as a modal overlay over the windows (sdl_menu_overlay.cpp): borderless screen windows at
+    // the menu's place, one per open sub-menu. The mouse highlights, opens sub-menus and chooses on release
+    // (the release of the click that opened the menu chooses only after the mouse has moved); the arrows move
+    // through the items and in and out of sub-menus, return chooses, escape or a click elsewhere dismisses.
+    // Other input that arrives meanwhile is dropped; the windows are redrawn when uncovered.
+    int32_t popUpMenu(Menu& menu, Point where, int16_t popUpItem) override;
 
     // One pass of a person's event loop: waits at most `milliseconds` for something to arrive, then hands all
     // that arrived to the windows: presses (Window::click), releases, motion, wheel, keys (characters in Mac OS
@@ -54,6 +63,9 @@ public:
     // the program was told to end, or a close request that no handler took.
     bool runOnce(uint32_t milliseconds);
     bool quitRequested() const { return m_quit; }
+
+    // Copies `area` of the port to the same place of an SDL window's surface.
+    static void copyPort(Port& port, const Rect& area, void* sdlWindow);
 
 private:
     struct Screen;

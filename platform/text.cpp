@@ -107,41 +107,20 @@ uint8_t blend(uint8_t ink, uint8_t dst, unsigned coverage) {
     return uint8_t((ink * coverage + dst * (255 - coverage) + 127) / 255);
 }
 
-}  // namespace
+// A character of either kind of text as Unicode.
+char32_t unicodeOf(char b) { return macRomanToUnicode(uint8_t(b)); }
+char32_t unicodeOf(char32_t c) { return c; }
 
-int16_t fontFamilyNumber(std::string_view name) {
-    if (name == "Lucida Grand") return kLucidaGrandFamily;
-    if (name == "Andale Mono") return kAndaleMonoFamily;
-    if (name == "Symbol") return kSymbolFamily;
-    return kSystemFamily;
-}
-
-std::string fontFilePath(int16_t family) {
-    return std::string(kFontFolder) + (family == kAndaleMonoFamily ? "DejaVuSansMono.ttf" : "DejaVuSans.ttf");
-}
-
-FontMetrics fontMetrics(const DrawingState& settings) {
-    const Font font = fontOf(settings);
-    FT_Face f = Fonts::instance().face(font.path, font.size);
-    if (f == nullptr) return {};
-    const FT_Size_Metrics& m = f->size->metrics;
-    FontMetrics out;
-    out.ascent = int16_t((m.ascender + 63) >> 6);
-    out.descent = int16_t((-m.descender + 63) >> 6);
-    out.widMax = int16_t((m.max_advance + 63) >> 6);
-    out.leading = int16_t(std::max<long>(0, ((m.height + 63) >> 6) - out.ascent - out.descent));
-    return out;
-}
-
-int32_t textWidth(const DrawingState& settings, std::string_view text) {
+template <class Text>
+int32_t widthOf(const DrawingState& settings, Text text) {
     const Font font = fontOf(settings);
     int32_t width = 0;
-    for (char b : text)
-        width += Fonts::instance().glyph(font.path, font.size, font.bold, macRomanToUnicode(uint8_t(b))).advance;
+    for (auto b : text) width += Fonts::instance().glyph(font.path, font.size, font.bold, unicodeOf(b)).advance;
     return width;
 }
 
-void drawText(Port& port, std::string_view text) {
+template <class Text>
+void drawCharacters(Port& port, Text text) {
     DrawingState& s = port.state();
     const Font font = fontOf(s);
     const FontMetrics metrics = fontMetrics(s);
@@ -151,8 +130,8 @@ void drawText(Port& port, std::string_view text) {
     const int32_t baseline = s.pen.location.v;
     int64_t x = s.pen.location.h;
     Rect drawn;
-    for (char b : text) {
-        const Glyph& g = Fonts::instance().glyph(font.path, font.size, font.bold, macRomanToUnicode(uint8_t(b)));
+    for (auto b : text) {
+        const Glyph& g = Fonts::instance().glyph(font.path, font.size, font.bold, unicodeOf(b));
         if (x > clip.right || x + g.advance + g.width < clip.left) {
             x += g.advance;  // far off: only the pen moves
             continue;
@@ -183,5 +162,37 @@ void drawText(Port& port, std::string_view text) {
     s.pen.location.h = int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
     port.addDirty(drawn);
 }
+
+}  // namespace
+
+int16_t fontFamilyNumber(std::string_view name) {
+    if (name == "Lucida Grand") return kLucidaGrandFamily;
+    if (name == "Andale Mono") return kAndaleMonoFamily;
+    if (name == "Symbol") return kSymbolFamily;
+    return kSystemFamily;
+}
+
+std::string fontFilePath(int16_t family) {
+    return std::string(kFontFolder) + (family == kAndaleMonoFamily ? "DejaVuSansMono.ttf" : "DejaVuSans.ttf");
+}
+
+FontMetrics fontMetrics(const DrawingState& settings) {
+    const Font font = fontOf(settings);
+    FT_Face f = Fonts::instance().face(font.path, font.size);
+    if (f == nullptr) return {};
+    const FT_Size_Metrics& m = f->size->metrics;
+    FontMetrics out;
+    out.ascent = int16_t((m.ascender + 63) >> 6);
+    out.descent = int16_t((-m.descender + 63) >> 6);
+    out.widMax = int16_t((m.max_advance + 63) >> 6);
+    out.leading = int16_t(std::max<long>(0, ((m.height + 63) >> 6) - out.ascent - out.descent));
+    return out;
+}
+
+int32_t textWidth(const DrawingState& settings, std::string_view text) { return widthOf(settings, text); }
+int32_t textWidth(const DrawingState& settings, std::u32string_view text) { return widthOf(settings, text); }
+
+void drawText(Port& port, std::string_view text) { drawCharacters(port, text); }
+void drawText(Port& port, std::u32string_view text) { drawCharacters(port, text); }
 
 }  // namespace plat

@@ -41,10 +41,13 @@ FontMetrics fontMetrics(const DrawingState& settings);
 
 // The advance of the text in pixels.
 int32_t textWidth(const DrawingState& settings, std::string_view text);
+// The same for Unicode text: the symbols (marks, arrows, key signs) that Mac OS Roman lacks.
+int32_t textWidth(const DrawingState& settings, std::u32string_view text);
 
 // Draws the text from the pen's location on its baseline in the port's text mode, foreground colour (ink) and
 // background colour (the character cells, in copy mode), clipped like every other drawing call; the pen moves
 // by the text's width.
 void drawText(Port& port, std::string_view text);
+void drawText(Port& port, std::u32string_view text);
 
 }  // namespace plat

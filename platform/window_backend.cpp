@@ -1,6 +1,7 @@
 #include "platform/window_backend.h"
 
 #include "platform/clock.h"
+#include "platform/menu.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -22,6 +23,10 @@ std::string line(const char* what, const Window& window) {
 
 void WindowBackend::runSlice(uint32_t milliseconds) {
     if (FakeClock* clock = FakeClock::installed()) clock->advance(milliseconds);
+}
+
+int32_t WindowBackend::popUpMenu(Menu& menu, Point where, int16_t popUpItem) {
+    return chooseFromMenuScript(menu, where, popUpItem);
 }
 
 WindowBackend* setWindowBackend(WindowBackend* backend) {

@@ -13,6 +13,7 @@
 
 namespace plat {
 
+class Menu;
 class Window;
 
 class WindowBackend {
@@ -37,6 +38,9 @@ public:
     // One slice of the event loop (event_queue.h): takes the input and lets the time pass. Headless: a fake
     // clock moves on by the slice; the real clock is not waited for.
     virtual void runSlice(uint32_t milliseconds);
+    // Lets the person choose from a pop-up menu (menu.h, popUpMenuSelect) and answers the choice. Headless: the
+    // script of choices answers (chooseFromMenuScript).
+    virtual int32_t popUpMenu(Menu& menu, Point where, int16_t popUpItem);
 };
 
 // Installs the backend of every window and returns the previous one; null restores the headless default.

@@ -64,12 +64,14 @@ TEST(Cursor, TheSystemCursorsOnlyAndTheBackendIsTold) {
     } backend;
     plat::setWindowBackend(&backend);
     plat::setCursor(plat::kWatchCursor);
-    plat::setCursor(1);  // not one of the system's: nothing changes
+    plat::setCursor(5);  // not one of the system's: nothing changes
+    plat::setCursor(plat::kIBeamCursor);
     plat::setCursor(plat::kCrossCursor);
     EXPECT_EQ(plat::currentCursor(), plat::kCrossCursor);
     plat::setCursor(plat::kArrowCursor);
     plat::setWindowBackend(nullptr);
-    EXPECT_EQ(backend.shown, (std::vector<int32_t>{plat::kWatchCursor, plat::kCrossCursor, plat::kArrowCursor}));
+    EXPECT_EQ(backend.shown,
+              (std::vector<int32_t>{plat::kWatchCursor, plat::kIBeamCursor, plat::kCrossCursor, plat::kArrowCursor}));
 }
 
 }  // namespace
