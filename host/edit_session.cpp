@@ -79,8 +79,8 @@ EditSession::EditSession(CodecModule& module, const std::string& codecBundle, co
     if (view_) view_->viewSize(&size_);
     if (!view_ || size_.right <= size_.left || size_.bottom <= size_.top)
         throw HostError("the encoder in " + codecBundle + " has no editor");
-    window_ = std::make_unique<HostWindow>(plat::Rect{kWindowAt.h, kWindowAt.v, kWindowAt.h + (size_.right - size_.left),
-                                                      kWindowAt.v + (size_.bottom - size_.top)});
+    window_ = std::make_unique<HostWindow>(plat::Rect{
+        kWindowAt.h, kWindowAt.v, kWindowAt.h + (size_.right - size_.left), kWindowAt.v + (size_.bottom - size_.top)});
     if (!window_->window()) throw HostError("the editor's window cannot be made");
     window_->attach(view_.get());
 }
