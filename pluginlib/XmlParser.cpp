@@ -264,7 +264,7 @@ void XmlParser::readParameter(const XML_Char** attributes) {
         if (equal(key, "default")) p.value = p.defaultValue = readFloat(value);
         if (equal(key, "label")) copyText(p.label, value);
         if (equal(key, "name")) copyText(p.name, value);
-        if (equal(key, "size")) p.size = readInt(value);
+        if (equal(key, "size")) p.size = std::min(readInt(value), kMaxParameterBytes);
         if (equal(key, "nTracks")) p.nTracks = std::clamp(readInt(value), 0, kMaxTracks);
         if (equal(key, "style")) p.style = equal(value, "automatable") ? 0 : equal(value, "external") ? 1 : 2;
     }

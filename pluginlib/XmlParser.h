@@ -57,6 +57,9 @@ class XmlParser : public expatpp {
 public:
     static constexpr int32_t kMaxContainers = 64;  // container numbers 1 to 63; 0 is never given
     static constexpr int32_t kMaxTracks = 1024;    // a larger "nTracks" is read as this
+    // A larger "size" is read as this: a description may come from any dropped file, and the parameter table
+    // allocates what a record asks for.
+    static constexpr int32_t kMaxParameterBytes = 65536;
     static constexpr int32_t kPieceBytes = 1024;
 
     XmlParser();

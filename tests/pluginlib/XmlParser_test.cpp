@@ -281,6 +281,21 @@ TEST(XmlParser, ParameterRules) {
     EXPECT_EQ(table.getParamInfo(3), nullptr);
 }
 
+TEST(XmlParser, AParameterSizeIsBounded) {
+    XmlParser parser;
+    parseText(parser, "<parameters><parameter name=\"Huge\" size=\"2147483647\"/><parameter name=\"Curve\" size=\"8\"/>"
+                      "<parameter name=\"Negative\" size=\"-5\"/></parameters>");
+    const std::vector<stParameterInfo> records = parametersOf(parser);
+    EXPECT_EQ(findParameter(records, "Huge")->size, XmlParser::kMaxParameterBytes);
+    EXPECT_EQ(findParameter(records, "Curve")->size, 8);
+    // A table takes the bounded record as an array of that many bytes.
+    COpcodesBasis table(3);
+    table.initParams(records.data(), int32_t(records.size()), false);
+    EXPECT_EQ(table.getArraySize(0), XmlParser::kMaxParameterBytes);
+    EXPECT_EQ(table.getArraySize(1), 8);
+    EXPECT_EQ(table.getArraySize(2), 0);
+}
+
 TEST(XmlParser, ResourceAndTemplateRules) {
     XmlParser parser;
     parseText(parser, "<resources><bitmap name=\"a\" path=\"first\"/><bitmap name=\"a\" path=\"second\" id=\"7\"/>"
