@@ -10,6 +10,7 @@
 #include "ControlFixture.h"
 #include "hyx/CAnimKnob.h"
 #include "hyx/CFrame.h"
+#include "hyx/CViewContainer.h"
 #include "platform/events.h"
 #include "tests/support/pixels.h"
 
@@ -195,6 +196,28 @@ TEST(CKnob, ADragIsBracketedAndLeavesTheKnobTheEditViewAndDirtyUntilTheNextIdle)
     // Keys now reach the knob first.
     EXPECT_EQ(e.host().keyDown(0, plat::kVirtualKeyUp), 1);
     EXPECT_NEAR(e.knob->getValue(), 0.3f, 1e-6);
+}
+
+TEST(CKnob, InsideAContainerTheMouseIsReadInTheContainersCoordinates) {
+    CKnob* knob = nullptr;
+    ControlFixture e([&](CFrame* f) {
+        auto* box = new CViewContainer(CRect(60, 30, 160, 110), f);
+        box->setBackgroundColor(kPanel);
+        knob = new CKnob(kKnobRect, &e.listener, kTag, nullptr, nullptr, CPoint(0, 0));  // at (80, 50) in the window
+        box->addView(knob);
+        f->addView(box);
+    });
+    // Circular: pressed where the knob shows 0.75, dragged to where it shows 0.5.
+    const plat::Point base{60 + kKnobRect.left, 30 + kKnobRect.top};
+    const CPoint three = atAngle(angleOf(0.75), 15), half = atAngle(angleOf(0.5), 15);
+    e.host().click({base.h + three.h, base.v + three.v}, path({{base.h + half.h, base.v + half.v}}));
+    const std::vector<float> v = e.listener.values();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0], 0.75f, 0.02);
+    EXPECT_NEAR(v[1], 0.5f, 0.02);
+    e.host().idle();
+    EXPECT_FALSE(knob->isDirty());
+    EXPECT_GT(e.countOf(kWhiteCColor, {base.h + 15, base.v, base.h + 26, base.v + 20}), 0);  // the handle up
 }
 
 TEST(CKnob, ACommandClickRestoresTheDefaultAndTellsOnlyWhenThatChangedIt) {
