@@ -60,21 +60,21 @@ struct MantissaReader {
         return *g.next[K]++;
     }
 
-    // One mantissa's level by its pointer (1..15).
+    // One mantissa's level by its pointer (1..15): one jump on the pointer, the fractions sharing one case.
     double level(int bap) {
-        if (bap >= 6) {  // n bits left-justified in a 16-bit two's-complement word
-            const int n = qntztab[bap];
-            const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
-            const uint32_t window = (uint32_t{words[i]} << 16 | words[i + 1]) << (bitpos & 15);
-            bitpos += n;
-            return static_cast<int16_t>(window >> 16 & (0xFFFF0000u >> n)) / 32768.0;
-        }
         switch (bap) {
             case 1: return grouped<0, 5, 3>(ungrp3);
             case 2: return grouped<1, 7, 3>(ungrp5);
             case 3: return lev7[bits(3)];
             case 4: return grouped<2, 7, 2>(ungrp11);
-            default: return lev15[bits(4)];
+            case 5: return lev15[bits(4)];
+            default: {  // n bits left-justified in a 16-bit two's-complement word
+                const int n = qntztab[bap];
+                const uint32_t i = std::min<uint32_t>(bitpos >> 4, nwords);
+                const uint32_t window = (uint32_t{words[i]} << 16 | words[i + 1]) << (bitpos & 15);
+                bitpos += n;
+                return static_cast<int16_t>(window >> 16 & (0xFFFF0000u >> n)) / 32768.0;
+            }
         }
     }
 };

@@ -125,6 +125,30 @@ TEST(InverseTransform, ChannelsSideBySideGiveEachChannelsOwnBits) {
     }
 }
 
+TEST(InverseTransform, WindowGivesTheSameBitsTwoOrFourSamplesToARegister) {
+    if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "no AVX";
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> value(-1.2, 1.2);  // some beyond full scale, to be limited
+    double out[2][256];
+    DecStatePtr states[2] = {make_dec_state(), make_dec_state()};
+    for (int block = 0; block < 3; ++block) {
+        double mix[256];
+        for (double& v : mix) v = value(rng);
+        for (int k = 0; k < 2; ++k) {
+            DecState& st = *states[k];
+            st.avx = k == 1;
+            st.outmod = 1;
+            st.outnchans = 1;
+            st.pcmbufptr[1] = out[k];
+            st.pcmbufoff[1] = 1;
+            std::copy(std::begin(mix), std::end(mix), st.dnmix_buf[0]);
+            window_d(st);
+        }
+        ASSERT_EQ(std::memcmp(out[0], out[1], sizeof out[0]), 0) << "block " << block;
+        ASSERT_EQ(std::memcmp(states[0]->delay_buf[0], states[1]->delay_buf[0], sizeof states[0]->delay_buf[0]), 0);
+    }
+}
+
 TEST(InverseTransform, LongBlocksFollowTheStandardsEquations) { check_blocks({0, 0, 0}); }
 TEST(InverseTransform, ShortBlocksFollowTheStandardsEquations) { check_blocks({1, 1, 1}); }
 TEST(InverseTransform, SwitchingBetweenBlockLengthsOverlapsRight) { check_blocks({0, 1, 0, 1, 1, 0}); }
