@@ -378,18 +378,9 @@ TEST(COptionMenu, ThePressedBackgroundShowsWhileTheMenuIsUp) {
     EXPECT_EQ(pressed->getNbReference(), 2) << "remembered by the menu";
 }
 
-// A listener that takes the menu out of the frame when told.
-struct RemovingListener : CControlListener {
-    void valueChanged(CDrawContext*, CControl* control) override {
-        ++calls;
-        control->getFrame()->removeView(control, true);
-    }
-    int calls = 0;
-};
-
 TEST(COptionMenu, AListenerMayRemoveTheMenu) {
     MenuScope scope;
-    RemovingListener removing;
+    controls::RemovingListener removing;
     ControlFixture e([&](CFrame* f) {
         auto* m = new COptionMenu(kSize, &removing, 1);
         m->addEntry(text("a"));

@@ -218,17 +218,8 @@ TEST(CTextEdit, InAContainerTheEditLiesOverTheControl) {
     EXPECT_EQ(e.listener.calls.size(), 1u);
 }
 
-// A listener that takes the control out of the frame while the edit ends.
-struct RemovingListener : CControlListener {
-    void valueChanged(CDrawContext*, CControl* control) override {
-        ++calls;
-        control->getFrame()->removeView(control, true);
-    }
-    int calls = 0;
-};
-
 TEST(CTextEdit, AListenerMayRemoveTheControlAtTheEndOfTheEdit) {
-    RemovingListener removing;
+    controls::RemovingListener removing;
     ControlFixture e([&](CFrame* f) { f->addView(new CTextEdit(kSize, &removing, 1, "old", nullptr, 0)); });
     e.host().click(kInside);
     e.host().keyDown('n');
