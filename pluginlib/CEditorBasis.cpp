@@ -81,12 +81,8 @@ void CEditorBasis::releaseControlTables() {
     m_nRollOvers = 0;
 }
 
-long CEditorBasis::init() {
-    if (!m_bUseXml) m_ids = {-1, -1, -1};
-    return 0;
-}
-
 int32_t CEditorBasis::open(void* window) {
+    openDescriptions();
     AEffGUIEditor::open(window);
     m_editorThread.store(std::this_thread::get_id());
     const CRect size(0, 0, m_bitmaps.getWidth(m_bitmaps.getBackgroundId()),
@@ -282,18 +278,6 @@ void CEditorBasis::showControl(int i) {
     m_pFrame->addView(control);
     control->setDirty(true);
 }
-
-void CEditorBasis::parseXmlResource(long, int) {}
-
-bool CEditorBasis::addAll() { return false; }
-
-bool CEditorBasis::openControl(int, int, int, int, int, int, CBitmap*, CBitmap*) { return false; }
-
-void CEditorBasis::decodeStream(std::istream&, std::ostream&) {}
-
-int CEditorBasis::loadXML(std::istream&, int) { return 0; }
-
-bool CEditorBasis::onDrop(void**, long, long, CPoint&) { return false; }
 
 void CEditorBasis::stringConvert(float value, char* text, int) {
     PluginLib::writeNumber(value, 0, 1, text, kConvertBytes);

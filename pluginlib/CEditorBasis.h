@@ -19,9 +19,11 @@
 // from whatever thread sets parameters or loads programs (an export, for instance). Such a call touches no
 // control: it leaves the value in an atomic slot per parameter, and the next idle shows it.
 //
-// Descriptions (the resource ids given at construction, dropped files) are not read by this editor base:
-// openControl, addAll, loadXML, parseXmlResource and decodeStream answer that nothing was built, and a drop is
-// not taken. An editor built in code binds its controls with initializeControls.
+// Descriptions (CEditorBasisDescriptions.cpp): an editor given description resource ids reads enciphered XML
+// descriptions of its bitmaps, parameters and controls from the plug-in's 'code' resources, first to last and
+// then the main one (init, once, before the first open), builds its controls from them at every open (addAll,
+// openControl by the description's type) and rebuilds them from a description file dropped onto it. An editor
+// built in code takes no drop and binds its controls with initializeControls.
 #pragma once
 
 #include <atomic>
@@ -80,6 +82,8 @@ public:
     // A parameter changed (value in the seam's form): the controls bound to it show it. Any thread.
     void setParameter(int32_t index, float value) override;
 
+    // With description ids: reads the descriptions once and makes the parser that open, the idle reload and
+    // drops use; call it once after construction, before the first open (open calls it when it was not). 0.
     virtual long init();
     void setParamArray(int32_t, const void*, int32_t, int32_t) override {}
     // Takes a copy of `count` control descriptions (normalised true, refresh false in each) and makes an empty
@@ -127,7 +131,9 @@ public:
     // The active track of multi-track parameters; the bound controls show the new track's values.
     virtual void setActiveTrack(int track);
     virtual void decodeStream(std::istream& in, std::ostream& out);
-    // Reads a description; 0.
+    // Reads a description: flag 1 its bitmaps, 2 its controls, 4 its parameters (8: with the description's
+    // values as current ones); an open editor is rebuilt. A description that does not parse changes nothing
+    // and is reported in the reader's words. 0.
     int loadXML(std::istream& in, int flags);
 
     // Display and text-edit conversions: `control` is the CControl the conversion was registered with; its
@@ -181,6 +187,10 @@ protected:
     StUserInterfaceIds m_ids{-1, -1, -1};
 
 private:
+    // The main description for an open: bitmaps and controls (controls only, once bitmaps are kept).
+    void openDescriptions();
+    // The editor rectangle over the background bitmap.
+    void setRectFromBackground();
     void releaseControlTables();
     void trackRollOvers();
     void adopt(CControl* control, bool add);  // the frame takes the control when `add`
