@@ -263,10 +263,9 @@ bool CEditorBasis::openControl(int x, int y, int w, int h, int tag, int paramete
         messageIfNot(background != nullptr, "Button has no background bitmap", info.name);
         int mode = int(info.drawMode);
         if (!(info.drawMode >= 0 && info.drawMode < 3)) mode = 0;
-        const unsigned char alpha =
-            info.alpha >= 0 && info.alpha <= 255 ? static_cast<unsigned char>(info.alpha) : 128;
-        auto* button = new CRollOverButton(r, this, tag, background, m_bitmaps.getBitmap(info.backgroundOver),
-                                           handle, m_bitmaps.getBitmap(info.handleOver), mode, alpha);
+        const unsigned char alpha = info.alpha >= 0 && info.alpha <= 255 ? static_cast<unsigned char>(info.alpha) : 128;
+        auto* button = new CRollOverButton(r, this, tag, background, m_bitmaps.getBitmap(info.backgroundOver), handle,
+                                           m_bitmaps.getBitmap(info.handleOver), mode, alpha);
         button->setMouseInside(false);
         if (m_nRollOvers < m_nControlInfos) {
             m_ppRollOvers[m_nRollOvers] = button;
@@ -341,8 +340,8 @@ bool CEditorBasis::openControl(int x, int y, int w, int h, int tag, int paramete
         transparent = false;
     } else if (is(type, "VerticalSlider") || is(type, "VSlider")) {
         const long end = y + h - (handle ? handle->getHeight() : 0);
-        control = new CVerticalSlider(r, this, tag, y, end, handle, picture, pictureOffset,
-                                      is(info.style, "top") ? 32 : 64);
+        control =
+            new CVerticalSlider(r, this, tag, y, end, handle, picture, pictureOffset, is(info.style, "top") ? 32 : 64);
         takeDefault(control);
         transparent = false;
     } else if (is(type, "AboutBox")) {

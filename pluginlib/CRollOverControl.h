@@ -21,6 +21,8 @@ public:
     virtual void setAlpha(unsigned char alpha);
 
     bool getMouseInside() const { return m_bMouseInside; }
+    int getDrawMode() const { return m_nDrawMode; }
+    unsigned char getAlpha() const { return m_alpha; }
 
 protected:
     CBitmap* m_pBackgroundOver;

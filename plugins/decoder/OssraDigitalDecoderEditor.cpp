@@ -16,12 +16,20 @@ namespace layout = OssraDigitalDecoderEditorLayout;
 
 namespace {
 
-constexpr const char* kOutputModeTexts[] = {"Use AC3 - stream's setting", "1/0 (C)", "2/0 (L,R)", "3/0 (L,C,R)",
-                                        "2/1 (L,R,S)", "3/1 (L,C,R,S)", "2/2 (L,R,Ls,Rs)", "3/2 (L,C,R,Ls,Rs)"};
+constexpr const char* kOutputModeTexts[] = {"Use AC3 - stream's setting",
+                                            "1/0 (C)",
+                                            "2/0 (L,R)",
+                                            "3/0 (L,C,R)",
+                                            "2/1 (L,R,S)",
+                                            "3/1 (L,C,R,S)",
+                                            "2/2 (L,R,Ls,Rs)",
+                                            "3/2 (L,C,R,Ls,Rs)"};
 constexpr const char* kKaraokeModeTexts[] = {"No vocal", "Left vocal", "Right vocal", "Both vocal"};
 constexpr const char* kCompressionModeTexts[] = {"Custom mode, no digital dialog normalisation",
-                                             "Custom mode, digital dialog normalisation", "Line out mode", "RF mode"};
-constexpr const char* kDualMonoModeTexts[] = {"Stereo", "Left mono", "Right mono", "Mix channel left and right to mono"};
+                                                 "Custom mode, digital dialog normalisation", "Line out mode",
+                                                 "RF mode"};
+constexpr const char* kDualMonoModeTexts[] = {"Stereo", "Left mono", "Right mono",
+                                              "Mix channel left and right to mono"};
 
 // The first output mode with three front channels.
 constexpr int kFirstModeWithLfe = 3;
@@ -72,12 +80,12 @@ int32_t OssraDigitalDecoderEditor::open(void* window) {
 
     addAboutBox(toRect(layout::kAboutBoxRect), layout::kAboutBoxBitmap, toRect(layout::kAboutVersionRect),
                 toRect(layout::kAboutCopyrightRect), kBlackCColor, kLeftAlign);
-    addOnOffButton(&m_pLfeButton, CPoint(layout::kLfeButtonPoint.x, layout::kLfeButtonPoint.y),
-                   layout::kLfeButtonTag, layout::kLfeButtonBitmap);
+    addOnOffButton(&m_pLfeButton, CPoint(layout::kLfeButtonPoint.x, layout::kLfeButtonPoint.y), layout::kLfeButtonTag,
+                   layout::kLfeButtonBitmap);
     AddOptionMenue(&m_pOutputModeMenu, layout::kOutputModeMenuTag, kOutputModes, toRect(layout::kOutputModeMenuRect),
                    m_outputModeStrings, layout::kMenuBitmap);
-    AddOptionMenue(&m_pKaraokeModeMenu, layout::kKaraokeModeMenuTag, kMenuModes,
-                   toRect(layout::kKaraokeModeMenuRect), m_karaokeModeStrings, layout::kMenuBitmap);
+    AddOptionMenue(&m_pKaraokeModeMenu, layout::kKaraokeModeMenuTag, kMenuModes, toRect(layout::kKaraokeModeMenuRect),
+                   m_karaokeModeStrings, layout::kMenuBitmap);
     AddOptionMenue(&m_pCompressionModeMenu, layout::kCompressionModeMenuTag, kMenuModes,
                    toRect(layout::kCompressionModeMenuRect), m_compressionModeStrings, layout::kMenuBitmap);
     AddOptionMenue(&m_pDualMonoModeMenu, layout::kDualMonoModeMenuTag, kMenuModes,

@@ -33,8 +33,7 @@ public:
 
     // An option menu with this editor as listener, style 1024, font 6 and the `count` texts at their indexes,
     // attached to the frame.
-    void AddOptionMenue(COptionMenu** out, int tag, int count, CRect rect, char (*strings)[kStringBytes],
-                        int bitmapId);
+    void AddOptionMenue(COptionMenu** out, int tag, int count, CRect rect, char (*strings)[kStringBytes], int bitmapId);
 
     COnOffButton* lfeButton() const { return m_pLfeButton; }
     COptionMenu* menu(int tag) const;

@@ -15,15 +15,15 @@
 #include "controls/ControlFixture.h"
 #include "hyx/CAnimKnob.h"
 #include "hyx/CAutoAnimation.h"
-#include "hyx/CKickButton.h"
-#include "hyx/CMovieBitmap.h"
-#include "hyx/COnOffButton.h"
-#include "hyx/CTextEdit.h"
 #include "hyx/CFrame.h"
 #include "hyx/CHorizontalSlider.h"
+#include "hyx/CKickButton.h"
 #include "hyx/CKnob.h"
+#include "hyx/CMovieBitmap.h"
+#include "hyx/COnOffButton.h"
 #include "hyx/COptionMenu.h"
 #include "hyx/CParamDisplay.h"
+#include "hyx/CTextEdit.h"
 #include "hyx/CVerticalSlider.h"
 #include "hyx/CViewContainer.h"
 #include "platform/alert.h"
@@ -159,20 +159,19 @@ int32_t CodeEditor::open(void* window) {
     add(logKnob);
     info(10, 60, 100, 16, kLevel);
     CPoint levelOffset(10, 60);
-    auto* hslider = new CHorizontalSlider(CRect(10, 60, 110, 76), this, 2, 10, 100, bitmap(kThumb), back,
-                                          levelOffset, 16);
+    auto* hslider =
+        new CHorizontalSlider(CRect(10, 60, 110, 76), this, 2, 10, 100, bitmap(kThumb), back, levelOffset, 16);
     hslider->setDefaultValue(defaultOf(kLevel));
     add(hslider);
     info(115, 10, 16, 60, kLevel);
     CPoint trimOffset(115, 10);
-    auto* vslider =
-        new CVerticalSlider(CRect(115, 10, 131, 70), this, 3, 10, 54, bitmap(kThumb), back, trimOffset, 64);
+    auto* vslider = new CVerticalSlider(CRect(115, 10, 131, 70), this, 3, 10, 54, bitmap(kThumb), back, trimOffset, 64);
     vslider->setDefaultValue(defaultOf(kLevel));
     add(vslider);
     for (int g = 0; g < 2; ++g) {
         info(140 + 25 * g, 10, 20, 20, kMode, g);
-        auto* b = new CButtonOnOff(CRect(140 + 25 * g, 10, 160 + 25 * g, 30), this, 4 + g, bitmap(kOff), bitmap(kOn),
-                                   none);
+        auto* b =
+            new CButtonOnOff(CRect(140 + 25 * g, 10, 160 + 25 * g, 30), this, 4 + g, bitmap(kOff), bitmap(kOn), none);
         b->setTransparency(true);
         add(b);
     }
@@ -218,9 +217,8 @@ int32_t CodeEditor::open(void* window) {
     meter->setNeedleColor(CColor{255, 0, 0, 0});
     add(meter, true, true);
     info(215, 10, 20, 20, -1);
-    auto* hover =
-        new CRollOverButton(CRect(215, 10, 235, 30), this, 13, bitmap(kOff), bitmap(kOn), bitmap(kOn), bitmap(kOff), 1,
-                            128);
+    auto* hover = new CRollOverButton(CRect(215, 10, 235, 30), this, 13, bitmap(kOff), bitmap(kOn), bitmap(kOn),
+                                      bitmap(kOff), 1, 128);
     hover->setMouseInside(false);
     add(hover);
     info(10, 130, 100, 14, -1);
@@ -274,8 +272,8 @@ std::string describe(CView* view) {
     s << typeid(*view).name() << " {" << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << "}"
       << " transparent " << view->getTransparency() << " mouse " << view->getMouseEnabled();
     if (auto* c = dynamic_cast<CControl*>(view)) {
-        s << " tag " << c->getTag() << " value " << c->getValue() << " min " << c->getMin() << " max "
-          << c->getMax() << " default " << c->getDefaultValue() << " background "
+        s << " tag " << c->getTag() << " value " << c->getValue() << " min " << c->getMin() << " max " << c->getMax()
+          << " default " << c->getDefaultValue() << " background "
           << (c->getBackground() ? c->getBackground()->getResourceId() : -1);
     }
     if (auto* container = dynamic_cast<CViewContainer*>(view)) {
@@ -437,13 +435,10 @@ TEST(EditorFromDescriptions, DrawModesAlphasBasesAndSteps) {
         const char* attributes;
         int mode;
         int alpha;
-    } rollOvers[] = {{"drawMode='2.7' alpha='64.9'", 2, 64}, {"drawMode='3' alpha='300'", 0, 128},
-                     {"drawMode='-1' alpha='-5'", 0, 128}, {"", 0, 128}};
-    struct Probe : CRollOverButton {
-        using CRollOverButton::CRollOverButton;
-        int mode() const { return m_nDrawMode; }
-        int alpha() const { return m_alpha; }
-    };
+    } rollOvers[] = {{"drawMode='2.7' alpha='64.9'", 2, 64},
+                     {"drawMode='3' alpha='300'", 0, 128},
+                     {"drawMode='-1' alpha='-5'", 0, 128},
+                     {"", 0, 128}};
     for (const auto& r : rollOvers) {
         SCOPED_TRACE(r.attributes);
         std::istringstream in(std::string("<template name='main' background='back'><RollOverButton name='r' "
@@ -451,10 +446,10 @@ TEST(EditorFromDescriptions, DrawModesAlphasBasesAndSteps) {
                                           "handleOver='off' ") +
                               r.attributes + "/></template>");
         e.descriptionEditor->loadXML(in, 2);
-        auto* button = static_cast<Probe*>(static_cast<CRollOverButton*>(e.descriptionEditor->getControl(0)));
+        auto* button = dynamic_cast<CRollOverButton*>(e.descriptionEditor->getControl(0));
         ASSERT_TRUE(button);
-        EXPECT_EQ(button->mode(), r.mode);
-        EXPECT_EQ(button->alpha(), r.alpha);
+        EXPECT_EQ(button->getDrawMode(), r.mode);
+        EXPECT_EQ(button->getAlpha(), r.alpha);
     }
     // The logarithmic knob's base: the draw mode, 2 when not above 0.
     for (const auto& [attribute, base] : {std::pair{"base='10'", 10.0}, {"base='0'", 2.0}, {"drawMode='-3'", 2.0}}) {
@@ -462,7 +457,8 @@ TEST(EditorFromDescriptions, DrawModesAlphasBasesAndSteps) {
                                           "size='1,1,40,40' handle='dot' ") +
                               attribute + "/></template>");
         e.descriptionEditor->loadXML(in, 2);
-        auto* knob = static_cast<CLogKnob*>(e.descriptionEditor->getControl(0));
+        auto* knob = dynamic_cast<CLogKnob*>(e.descriptionEditor->getControl(0));
+        ASSERT_TRUE(knob);
         EXPECT_NEAR(knob->transform2Log(0.5f), std::log10(0.5 * (base - 1) + 1) / std::log10(base), 1e-5) << attribute;
     }
     // A number field of a stepped parameter steps by one step (a tenth with shift); one of a continuous parameter
@@ -474,10 +470,11 @@ TEST(EditorFromDescriptions, DrawModesAlphasBasesAndSteps) {
                                           "size='1,1,60,14' parameter='") +
                               parameter + "'/></template>");
         e.descriptionEditor->loadXML(in, 2);
-        auto* field = static_cast<CNumberEdit*>(e.descriptionEditor->getControl(0));
+        auto* field = dynamic_cast<CNumberEdit*>(e.descriptionEditor->getControl(0));
+        ASSERT_TRUE(field);
         EXPECT_FLOAT_EQ(field->getStepWidth(), step) << parameter;
-        EXPECT_FLOAT_EQ(field->getFineStepWidth(), parameter == std::string("Mode") ? 0.1f / 3.0f
-                                                                                     : plain.getFineStepWidth());
+        EXPECT_FLOAT_EQ(field->getFineStepWidth(),
+                        parameter == std::string("Mode") ? 0.1f / 3.0f : plain.getFineStepWidth());
     }
 }
 
@@ -553,8 +550,9 @@ TEST(EditorFromDescriptions, ADroppedFileIsReadOnlyUpToItsBound) {
                              "<template name=\"main\"><knob name=\"late\" size=\"0,0,10,10\"/></template>";
     EXPECT_EQ(e.descriptionHost->dropFiles({descriptionFile(dir, "long", text)}, {290, 195}), 0);
     EXPECT_EQ(e.frame()->getNbViews(), 2);
-    const std::string huge = "<parameters><parameter name=\"Curve\" size=\"2000000000\" style=\"curve\"/></parameters>" +
-                             source("editor_second.xml");
+    const std::string huge =
+        "<parameters><parameter name=\"Curve\" size=\"2000000000\" style=\"curve\"/></parameters>" +
+        source("editor_second.xml");
     EXPECT_EQ(e.descriptionHost->dropFiles({descriptionFile(dir, "huge", huge)}, {290, 195}), 0);
     EXPECT_EQ(e.described.getOpcodes()->getArraySize(test_effect::kCurve), XmlParser::kMaxParameterBytes);
     EXPECT_TRUE(e.alerts.shown.empty()) << e.alerts.shown.front();
