@@ -367,31 +367,31 @@ void CEditorBasis::addAnimKnob(CAnimKnob** out, CRect rect, int tag, CBitmap* st
 
 void CEditorBasis::addVerticalSlider(CVerticalSlider** out, int x, int y, int tag, int handleId, int backgroundId,
                                      bool add) {
-    if (out == nullptr) return;
-    *out = nullptr;
-    CBitmap* handle = m_bitmaps.getBitmap(handleId);
-    CBitmap* background = m_bitmaps.getBitmap(backgroundId);
-    if ((add && m_pFrame == nullptr) || handle == nullptr || background == nullptr) return;
-    CPoint offset(0, 0);
-    *out =
-        new CVerticalSlider(ordered(x, y, x + handle->width, y + background->height), this, tag, y,
-                            y + background->height - handle->height, handle, background, offset, kVerticalSliderStyle);
-    (*out)->setDrawTransparentHandle(true);
-    (*out)->setFreeClick(false);
-    adopt(*out, add);
+    addSlider(out, true, x, y, tag, handleId, backgroundId, add);
 }
 
 void CEditorBasis::addHorizontalSlider(CHorizontalSlider** out, int x, int y, int tag, int handleId, int backgroundId,
                                        bool add) {
+    addSlider(out, false, x, y, tag, handleId, backgroundId, add);
+}
+
+// A slider as wide (or, horizontal, as high) as its handle and as long as its background, the handle running
+// over the whole background.
+template <class Slider>
+void CEditorBasis::addSlider(Slider** out, bool vertical, int x, int y, int tag, int handleId, int backgroundId,
+                             bool add) {
     if (out == nullptr) return;
     *out = nullptr;
     CBitmap* handle = m_bitmaps.getBitmap(handleId);
     CBitmap* background = m_bitmaps.getBitmap(backgroundId);
     if ((add && m_pFrame == nullptr) || handle == nullptr || background == nullptr) return;
+    const CRect rect = vertical ? ordered(x, y, x + handle->width, y + background->height)
+                                : ordered(x, y, x + background->width, y + handle->height);
+    const long start = vertical ? y : x;
+    const long travel = vertical ? background->height - handle->height : background->width - handle->width;
     CPoint offset(0, 0);
-    *out = new CHorizontalSlider(ordered(x, y, x + background->width, y + handle->height), this, tag, x,
-                                 x + background->width - handle->width, handle, background, offset,
-                                 kHorizontalSliderStyle);
+    *out = new Slider(rect, this, tag, start, start + travel, handle, background, offset,
+                      vertical ? kVerticalSliderStyle : kHorizontalSliderStyle);
     (*out)->setDrawTransparentHandle(true);
     (*out)->setFreeClick(false);
     adopt(*out, add);
