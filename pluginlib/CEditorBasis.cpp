@@ -21,6 +21,7 @@
 #include "pluginlib/COpcodesBasis.h"
 #include "pluginlib/CPluginBasis.h"
 #include "pluginlib/CResourceInfo.h"
+#include "pluginlib/CRollOverControl.h"
 #include "pluginlib/PluginLibAlert.h"
 #include "pluginlib/PluginLibGui.h"
 #include "pluginlib/XmlParser.h"
@@ -139,12 +140,18 @@ void CEditorBasis::idle() {
     m_pOpcodes->setReadBackRequest(true);
 }
 
-// Which roll-over control the mouse is over; roll-over controls come only from descriptions.
+// The roll-over control under the mouse looks "over"; the one it left looks plain again.
 void CEditorBasis::trackRollOvers() {
     if (m_pFrame == nullptr) return;
     CView* current = m_pFrame->getCurrentView();
-    for (int i = 0; i < m_nRollOvers; ++i)
-        m_pRollOverInside[i] = m_ppRollOvers[i] != nullptr && static_cast<CView*>(m_ppRollOvers[i]) == current;
+    for (int i = 0; i < m_nRollOvers; ++i) {
+        auto* control = dynamic_cast<CRollOverControl*>(m_ppRollOvers[i]);
+        if (control == nullptr) continue;
+        const bool over = static_cast<CView*>(control) == current;
+        if (over == m_pRollOverInside[i]) continue;
+        control->setMouseInside(over);
+        m_pRollOverInside[i] = over;
+    }
 }
 
 int32_t CEditorBasis::onKeyDown(HyxKeyCode& key) {
