@@ -21,6 +21,7 @@
 #include "pluginlib/COpcodesBasis.h"
 #include "pluginlib/CPluginBasis.h"
 #include "pluginlib/CResourceInfo.h"
+#include "pluginlib/CRollOverControl.h"
 #include "pluginlib/PluginLibAlert.h"
 #include "pluginlib/PluginLibGui.h"
 #include "pluginlib/XmlParser.h"
@@ -135,12 +136,18 @@ void CEditorBasis::idle() {
     m_pOpcodes->setReadBackRequest(true);
 }
 
-// Which roll-over control the mouse is over; roll-over controls come only from descriptions.
+// The roll-over control under the mouse looks "over"; the one it left looks plain again.
 void CEditorBasis::trackRollOvers() {
     if (m_pFrame == nullptr) return;
     CView* current = m_pFrame->getCurrentView();
-    for (int i = 0; i < m_nRollOvers; ++i)
-        m_pRollOverInside[i] = m_ppRollOvers[i] != nullptr && static_cast<CView*>(m_ppRollOvers[i]) == current;
+    for (int i = 0; i < m_nRollOvers; ++i) {
+        auto* control = dynamic_cast<CRollOverControl*>(m_ppRollOvers[i]);
+        if (control == nullptr) continue;
+        const bool over = static_cast<CView*>(control) == current;
+        if (over == m_pRollOverInside[i]) continue;
+        control->setMouseInside(over);
+        m_pRollOverInside[i] = over;
+    }
 }
 
 int32_t CEditorBasis::onKeyDown(HyxKeyCode& key) {
@@ -351,31 +358,31 @@ void CEditorBasis::addAnimKnob(CAnimKnob** out, CRect rect, int tag, CBitmap* st
 
 void CEditorBasis::addVerticalSlider(CVerticalSlider** out, int x, int y, int tag, int handleId, int backgroundId,
                                      bool add) {
-    if (out == nullptr) return;
-    *out = nullptr;
-    CBitmap* handle = m_bitmaps.getBitmap(handleId);
-    CBitmap* background = m_bitmaps.getBitmap(backgroundId);
-    if ((add && m_pFrame == nullptr) || handle == nullptr || background == nullptr) return;
-    CPoint offset(0, 0);
-    *out =
-        new CVerticalSlider(ordered(x, y, x + handle->width, y + background->height), this, tag, y,
-                            y + background->height - handle->height, handle, background, offset, kVerticalSliderStyle);
-    (*out)->setDrawTransparentHandle(true);
-    (*out)->setFreeClick(false);
-    adopt(*out, add);
+    addSlider(out, true, x, y, tag, handleId, backgroundId, add);
 }
 
 void CEditorBasis::addHorizontalSlider(CHorizontalSlider** out, int x, int y, int tag, int handleId, int backgroundId,
                                        bool add) {
+    addSlider(out, false, x, y, tag, handleId, backgroundId, add);
+}
+
+// A slider as wide (or, horizontal, as high) as its handle and as long as its background, the handle running
+// over the whole background.
+template <class Slider>
+void CEditorBasis::addSlider(Slider** out, bool vertical, int x, int y, int tag, int handleId, int backgroundId,
+                             bool add) {
     if (out == nullptr) return;
     *out = nullptr;
     CBitmap* handle = m_bitmaps.getBitmap(handleId);
     CBitmap* background = m_bitmaps.getBitmap(backgroundId);
     if ((add && m_pFrame == nullptr) || handle == nullptr || background == nullptr) return;
+    const CRect rect = vertical ? ordered(x, y, x + handle->width, y + background->height)
+                                : ordered(x, y, x + background->width, y + handle->height);
+    const long start = vertical ? y : x;
+    const long travel = vertical ? background->height - handle->height : background->width - handle->width;
     CPoint offset(0, 0);
-    *out = new CHorizontalSlider(ordered(x, y, x + background->width, y + handle->height), this, tag, x,
-                                 x + background->width - handle->width, handle, background, offset,
-                                 kHorizontalSliderStyle);
+    *out = new Slider(rect, this, tag, start, start + travel, handle, background, offset,
+                      vertical ? kVerticalSliderStyle : kHorizontalSliderStyle);
     (*out)->setDrawTransparentHandle(true);
     (*out)->setFreeClick(false);
     adopt(*out, add);

@@ -194,6 +194,8 @@ private:
     void releaseControlTables();
     void trackRollOvers();
     void adopt(CControl* control, bool add);  // the frame takes the control when `add`
+    template <class Slider>
+    void addSlider(Slider** out, bool vertical, int x, int y, int tag, int handleId, int backgroundId, bool add);
 
     CPluginBasis* m_pPlugIn;
     bool m_bCountWarned = false;  // the host-visible count alert, once per editor

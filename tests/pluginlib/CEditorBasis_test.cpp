@@ -19,6 +19,7 @@
 #include "platform/events.h"
 #include "platform/input.h"
 #include "pluginlib/CNumberEdit.h"
+#include "pluginlib/CRollOverButton.h"
 #include "tests/pluginlib/editor_effect/EditorTestFixture.h"
 
 namespace editor_test {
@@ -304,6 +305,21 @@ TEST_F(EditorBasis, AReopenedEditorStillHasItsPictures) {
     EXPECT_EQ(host->pixel({20, 10}), before);
     EXPECT_GT(editor()->getBitmaps().getWidth(kBackgroundBitmap), 0);
     EXPECT_NEAR(controlValue(kDriveKnobTag), 0.5f, 1e-6) << "the new controls show the parameters";
+}
+
+TEST_F(EditorBasis, IdleTellsRollOverControlsWhetherTheMouseIsOverThem) {
+    auto* button = new CRollOverButton(CRect(360, 150, 400, 170), editor(), kControlCount, nullptr, nullptr, nullptr,
+                                       nullptr, 0, 128);
+    editor()->getFrame()->addView(button);
+    editor()->trackRollOver(button);
+    const plat::Point over{380, 160}, away{20, 230};
+    const plat::Point path[] = {away, over, over, away, over};
+    const bool inside[] = {false, true, true, false, true};
+    for (int i = 0; i < 5; ++i) {
+        plat::setMouseState({host->toGlobal(path[i]), plat::kNoButton, 0});
+        host->idle();
+        EXPECT_EQ(button->getMouseInside(), inside[i]) << i;
+    }
 }
 
 TEST_F(EditorBasis, DropsOnAnEditorBuiltInCodeAreNotTaken) {

@@ -51,6 +51,11 @@ public:
     // Give a test a say in the description fields of a control made in code.
     StControlInfo& info(int tag) { return m_pControlInfos[tag]; }
     void setHyxParameters(int32_t count) { m_nHyxParameters = count; }
+    // Lists a control of the frame as a roll-over control and turns the tracking on.
+    void trackRollOver(CControl* control) {
+        m_ppRollOvers[m_nRollOvers++] = control;
+        m_bRollOvers = true;
+    }
     // Takes a control out of the table as if its description had made none (the frame keeps it).
     void forgetControl(int tag) {
         m_ppControls[tag] = nullptr;
