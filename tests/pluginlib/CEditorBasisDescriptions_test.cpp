@@ -101,6 +101,7 @@ public:
         m_bExtendedControls = true;
     }
     using CEditorBasis::loadXML;
+    void reloadAtNextIdle() { m_bReloadPending = true; }
 };
 
 // The same editor written in code: its pictures, its control records and each control made by hand.
@@ -476,6 +477,25 @@ TEST(EditorFromDescriptions, DrawModesAlphasBasesAndSteps) {
         EXPECT_FLOAT_EQ(field->getFineStepWidth(),
                         parameter == std::string("Mode") ? 0.1f / 3.0f : plain.getFineStepWidth());
     }
+}
+
+TEST(EditorFromDescriptions, ReopensAndReloadsFromItsResources) {
+    Editors e;
+    const std::vector<std::string> built = describeFrame(e.frame());
+    // Closed and opened again: the main description once more, its pictures loaded anew.
+    e.descriptionHost.reset();
+    ossra::test::GuiHost::Options options;
+    options.resourceMap = e.artwork.map;
+    e.descriptionHost = std::make_unique<ossra::test::GuiHost>(e.described.getAeffect(), options);
+    EXPECT_EQ(describeFrame(e.frame()), built);
+    EXPECT_TRUE(samePixels(*e.descriptionHost, *e.codeHost));
+    // A dropped look, then a reload at the next idle: the resources' look again.
+    e.descriptionHost->dropFiles({enciphered("editor_second")}, {290, 195});
+    ASSERT_EQ(e.frame()->getNbViews(), 2);
+    e.descriptionEditor->reloadAtNextIdle();
+    e.descriptionHost->idle();
+    EXPECT_EQ(describeFrame(e.frame()), built);
+    EXPECT_TRUE(e.alerts.shown.empty());
 }
 
 // A description file to drop: `text` enciphered as the build tool does.
