@@ -9,9 +9,12 @@
 //   ac3host info IN.ac3
 //   ac3host params [--set NAME=VALUE]... [--preset FILE]
 //   ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]
+//   ac3host edit [--settings FILE] [--preset FILE] [--snapshot OUT.png [--page 1|2|3]] [--force]
 //
 // `settings` sets the codec settings' own options ("AddWaveHeader", "SampleRate") and, through every other
-// NAME, the encoder's parameters. `export --settings` restores saved settings before the export; its --wave,
+// NAME, the encoder's parameters. `edit` shows the encoder's own editor as the codec settings dialog does, in
+// a window on the screen, and keeps what the person set in the settings file or preset file when the window
+// closes; with --snapshot it draws the editor on the page asked for into a PNG file instead, without a screen. `export --settings` restores saved settings before the export; its --wave,
 // --preset and --set then apply on top of them.
 // Bad input gets one line on stderr and exit status 1; a failed export or import leaves no output behind.
 #include "codec/ac3/ac3_frame_info.h"
@@ -20,11 +23,18 @@
 #include "host/audio_export.h"
 #include "host/audio_import.h"
 #include "host/codec_settings.h"
+#include "host/edit_session.h"
 #include "host/encoder_plugin.h"
 #include "host/host_error.h"
 #include "host/host_memory_stream.h"
 #include "host/settings_file.h"
+#include "platform/image_file.h"
+#include "platform/input.h"
+#include "platform/sdl_window_backend.h"
+#include "platform/window.h"
+#include "plugins/encoder/OssraDigitalHyxEditorLayout.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,7 +62,8 @@ const char* const kUsage =
     "       ac3host import IN.ac3 OUT.wav [--force]\n"
     "       ac3host info IN.ac3\n"
     "       ac3host params [--set NAME=VALUE]... [--preset FILE]\n"
-    "       ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]\n";
+    "       ac3host settings [--set NAME=VALUE]... [--preset FILE] --save FILE [--force]\n"
+    "       ac3host edit [--settings FILE] [--preset FILE] [--snapshot OUT.png [--page 1|2|3]] [--force]\n";
 
 struct Options {
     std::vector<std::string> files;
@@ -302,12 +313,7 @@ int settingsCommand(int argc, char** argv) {
     if (!encoderOptions.preset.empty() || !encoderOptions.settings.empty()) {
         host::EncoderPlugin encoder(bundle);
         applySettings(encoder, encoderOptions);
-        // The bank reaches the settings as the host hands it over: restored from an attribute list.
-        host::Ref<host::HostMemoryStream> bank(new host::HostMemoryStream(encoder.bank()));
-        host::Ref<host::HostAttributeList> attributes(new host::HostAttributeList);
-        const Korvandel::AttributeValue value = Korvandel::AttributeValue::ofObject(bank->unknown());
-        attributes->set("AC3EncoderPreset", &value, 0);
-        settings.restore(*attributes);
+        settings.restoreBank(encoder.bank());
     }
     for (const auto& [name, value] : own) settings.setParameter(name, value);
 
@@ -316,6 +322,166 @@ int settingsCommand(int argc, char** argv) {
     out.commit();
     std::printf("wrote %s\n", options.save.c_str());
     return 0;
+}
+
+// The signals that end a run from outside, held back while the editor's window is open and taken as requests
+// to close it, so that what the person set is saved first.
+class CloseSignals {
+public:
+    CloseSignals() {
+        sigemptyset(&set_);
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set_, s);
+        sigprocmask(SIG_BLOCK, &set_, &saved_);
+    }
+    ~CloseSignals() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    CloseSignals(const CloseSignals&) = delete;
+    CloseSignals& operator=(const CloseSignals&) = delete;
+
+    // True once for each signal that arrived.
+    bool arrived() {
+        const timespec now{0, 0};
+        return sigtimedwait(&set_, nullptr, &now) > 0;
+    }
+
+private:
+    sigset_t set_, saved_;
+};
+
+int32_t takeClose(plat::Event&, void* requested) {
+    *static_cast<bool*>(requested) = true;
+    return plat::kEventHandled;
+}
+
+// A click in the middle of the page button, as a person gives it (headless: pressed, then released at once).
+void showPage(plat::Window& editor, int page) {
+    namespace layout = OssraDigitalHyxEditorLayout;
+    const layout::LayoutPoint points[] = {layout::kPageButton1Point, layout::kPageButton2Point,
+                                          layout::kPageButton3Point};
+    const layout::LayoutRect r = layout::placed(points[page - 1], layout::kPageButton1Bitmap + page - 1);
+    const plat::Point at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const plat::Rect b = editor.bounds();
+    plat::setMouseState({{b.left + at.h, b.top + at.v}, plat::kLeftButton, 0});
+    editor.click(at);
+    plat::setMouseState({{b.left + at.h, b.top + at.v}, plat::kNoButton, 0});
+}
+
+int snapshot(host::EditSession& session, const std::string& path, int page, fileio::OutputFile& out) {
+    session.show();
+    session.window().runEventLoopOnce();  // the editor's first idle and draw
+    plat::Window* editor = session.editorWindow();
+    if (!editor) throw HostError("the encoder's editor has no window");
+    if (page != 1) showPage(*editor, page);
+    editor->idle();
+    editor->invalidate(editor->portBounds());
+    editor->draw();
+    const std::vector<uint8_t> png = plat::encodePng(editor->port());
+    if (png.empty()) throw HostError("the editor's picture cannot be encoded");
+    out.write(png.data(), png.size());
+    out.commit();
+    std::printf("wrote %s\n", path.c_str());
+    return 0;
+}
+
+// Saves; false (and the reason on stderr) when a file could not be written.
+bool saved(host::EditSession& session, const std::string& what) {
+    try {
+        session.save();
+        std::printf("wrote %s\n", what.c_str());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ac3host: %s; the window stays open (close it again to retry)\n", e.what());
+        return false;
+    }
+}
+
+int editCommand(int argc, char** argv) {
+    host::EditSession::Files files;
+    std::string snapshotPath;
+    int page = 0;
+    bool force = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw HostError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--settings") {
+            files.settings = value();
+        } else if (arg == "--preset") {
+            files.preset = value();
+        } else if (arg == "--snapshot") {
+            snapshotPath = value();
+        } else if (arg == "--page") {
+            const std::string text = value();
+            if (text != "1" && text != "2" && text != "3") throw HostError("--page takes 1, 2 or 3, not " + text);
+            page = text[0] - '0';
+        } else if (arg == "--force") {
+            force = true;
+        } else {
+            throw HostError(arg.size() > 1 && arg[0] == '-' ? "unknown option " + arg : "edit takes no file " + arg);
+        }
+    }
+    if (page && snapshotPath.empty()) throw HostError("--page goes with --snapshot");
+    if (snapshotPath.empty() && files.settings.empty() && files.preset.empty())
+        throw HostError("edit needs --settings FILE or --preset FILE to keep what you set (or --snapshot OUT.png)");
+    if (!files.settings.empty() && files.settings == files.preset)
+        throw HostError("--settings and --preset name the same file");
+    const std::string bundle = host::defaultCodecBundle();
+
+    if (!snapshotPath.empty()) {
+        std::vector<std::string> inputs;
+        for (const std::string* path : {&files.settings, &files.preset})
+            if (!path->empty()) inputs.push_back(*path);
+        fileio::OutputFile out(snapshotPath, outputOptions(force, inputs));
+        host::CodecModule module(bundle);
+        host::EditSession session(module, bundle, files);
+        return snapshot(session, snapshotPath, page ? page : 1, out);
+    }
+
+    plat::SdlWindowBackend backend;
+    if (!backend.ok())
+        throw HostError("no display to open the editor's window on (" + backend.error() +
+                        "); --snapshot OUT.png draws it without one");
+    std::string what;
+    for (const std::string* path : {&files.settings, &files.preset})
+        if (!path->empty()) what += (what.empty() ? "" : " and ") + *path;
+
+    plat::setWindowBackend(&backend);
+    int status = 0;
+    try {
+        host::CodecModule module(bundle);
+        {
+            host::EditSession session(module, bundle, files);
+            bool closeRequested = false;
+            plat::EventHandler* handler = session.window().window()->installHandler(
+                {{plat::kEventClassWindow, plat::kWindowEventClose}}, &takeClose, &closeRequested);
+            CloseSignals signals;
+            session.show();
+            bool quitSeen = false, failedOnce = false;
+            for (;;) {
+                const bool running = backend.runOnce(10);
+                session.window().runEventLoopOnce();
+                const bool quit = !running && !quitSeen;  // the screen's own close, once
+                quitSeen = quitSeen || !running;
+                const bool signalled = signals.arrived();
+                if (signalled && failedOnce) {
+                    std::fprintf(stderr, "ac3host: ended without saving %s\n", what.c_str());
+                    status = 1;
+                    break;
+                }
+                if (!closeRequested && !quit && !signalled) continue;
+                closeRequested = false;
+                if (saved(session, what)) break;
+                failedOnce = true;
+            }
+            session.window().window()->removeHandler(handler);
+        }
+    } catch (...) {
+        plat::setWindowBackend(nullptr);
+        throw;
+    }
+    plat::setWindowBackend(nullptr);
+    return status;
 }
 
 }  // namespace
@@ -328,6 +494,7 @@ int main(int argc, char** argv) {
         if (command == "info") return infoCommand(argc, argv);
         if (command == "params") return paramsCommand(argc, argv);
         if (command == "settings") return settingsCommand(argc, argv);
+        if (command == "edit") return editCommand(argc, argv);
         std::fputs(kUsage, stderr);
         return 1;
     } catch (const std::exception& e) {

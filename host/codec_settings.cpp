@@ -2,8 +2,11 @@
 
 #include "codec/base/interface_ids.h"
 #include "host/host_error.h"
+#include "host/host_memory_stream.h"
 #include "host/host_parameter.h"
 #include "host/settings_file.h"
+
+#include <cstring>
 
 using namespace Korvandel;
 
@@ -31,7 +34,33 @@ void CodecSettings::setParameter(const std::string& name, const std::string& tex
     throw HostError(name + " takes 0 or 1, not " + text);
 }
 
+std::string CodecSettings::parameterText(const std::string& name) {
+    IHostParameter* p = parameter(name);
+    if (!p) throw HostError("the codec settings have no " + name);
+    char text[256] = {};
+    int32_t size = sizeof text;
+    if (p->getString(text, &size) != ResultOk) throw HostError("the codec settings do not show " + name);
+    return std::string(text, strnlen(text, sizeof text));
+}
+
 void CodecSettings::restore(HostAttributeList& attributes) { settings_->restoreSettings(&attributes); }
+
+void CodecSettings::restoreBank(const std::vector<uint8_t>& bank) {
+    Ref<HostMemoryStream> stream(new HostMemoryStream(bank));
+    Ref<HostAttributeList> attributes(new HostAttributeList);
+    const AttributeValue value = AttributeValue::ofObject(stream->unknown());
+    attributes->set("AC3EncoderPreset", &value, 0);
+    restore(*attributes);
+}
+
+Ref<IPlugView> CodecSettings::buildView(const char* name) {
+    void* builder = nullptr;
+    if (settings_->findInterface(iid::IViewBuilder, &builder) != ResultOk || !builder) return nullptr;
+    Ref<IViewBuilder> views(static_cast<IViewBuilder*>(builder));
+    IPlugView* view = nullptr;
+    if (views->buildView(name, nullptr, &view) != ResultOk) return nullptr;
+    return Ref<IPlugView>(view);
+}
 
 Ref<HostAttributeList> CodecSettings::store() {
     Ref<HostAttributeList> attributes(new HostAttributeList);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "codec/base/audio_codec_settings.h"
+#include "codec/base/plug_view.h"
 #include "codec/base/ref.h"
 #include "host/codec_module.h"
 #include "host/host_attribute_list.h"
@@ -29,10 +30,16 @@ public:
     // Sets one from its text ("AddWaveHeader": 0, 1, Off, On; "SampleRate": one of its items, such as
     // "48 kHz") as the user's edit does; throws HostError for a text it does not take.
     void setParameter(const std::string& name, const std::string& text);
+    // The text of one ("Off", "48 kHz"); throws HostError for a name the settings do not have.
+    std::string parameterText(const std::string& name);
 
     void restore(HostAttributeList& attributes);
+    // Hands an encoder program bank to the settings as the host does: restored from an attribute list.
+    void restoreBank(const std::vector<uint8_t>& bank);
     // Throws HostError when the settings cannot be stored.
     Ref<HostAttributeList> store();
+    // The view of that name ("Settings", "EncoderView"), or null when the settings build none.
+    Ref<Korvandel::IPlugView> buildView(const char* name);
 
 private:
     Korvandel::IHostParameter* parameter(const std::string& name);

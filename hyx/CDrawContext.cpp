@@ -160,8 +160,7 @@ void CDrawContext::setFont(CFont font, long size, long face) {
     s.textFace = int16_t(face);
     s.textMode = plat::kModeSourceCopy;
     s.textSize = int16_t(std::clamp<long>(m_fontSize, 0, INT16_MAX));
-    const unsigned char* name = macXfontNames[font];
-    s.textFont = plat::fontFamilyNumber(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+    s.textFont = fontFamilyOf(font);
     m_fontMetrics = plat::fontMetrics(s);
 }
 
@@ -177,8 +176,7 @@ void CDrawContext::drawString(const char* text, const CRect& r, short opaque, CH
     if (port == nullptr) return;
     plat::DrawingState& s = port->state();
     // This context's font, whatever another context of the same port chose since.
-    const unsigned char* name = macXfontNames[m_font];
-    s.textFont = plat::fontFamilyNumber(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+    s.textFont = fontFamilyOf(m_font);
     s.textSize = int16_t(std::clamp<long>(m_fontSize, 0, INT16_MAX));
     s.textFace = int16_t(m_fontFace);
     s.textMode = opaque != 0 ? plat::kModeSourceCopy : plat::kModeSourceOr;

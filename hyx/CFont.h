@@ -12,6 +12,9 @@ extern const unsigned char* const macXfontNames[kNumFonts];
 // The standard size of each font in points (pixels).
 extern const long standardFontSize[kNumFonts];
 
+// The platform's font family (platform/text.h) of a font's name; a number above 7 counts as 0.
+short fontFamilyOf(CFont font);
+
 // Text-face style bits, passed through unchanged; 0 is plain.
 using CTxtFace = unsigned char;
 enum : CTxtFace {

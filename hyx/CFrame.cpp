@@ -6,6 +6,7 @@
 #include "hyx/AudioEffectX.h"
 #include "hyx/CBitmap.h"
 #include "hyx/CDrawContext.h"
+#include "hyx/CDropTarget.h"
 #include "hyx/DropReceiver.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -288,6 +289,8 @@ bool CFrame::onDrop(void** items, long count, long type, CPoint& where) {
         view->getViewSize(size);
         if (size.pointInside(where) && view->onDrop(items, count, type, where)) return true;
     }
+    // A drop no view took goes to an editor that takes drops itself.
+    if (auto* target = dynamic_cast<CDropTarget*>(m_editor)) return target->onDrop(items, count, type, where);
     return false;
 }
 

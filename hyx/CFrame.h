@@ -45,6 +45,8 @@ public:
     void update(CDrawContext* context) override;
     long onKeyDown(HyxKeyCode& key) override;
     long onKeyUp(HyxKeyCode& key) override;
+    // To the views, the last added first, then to an editor that is a drop target; refused while a view is
+    // modal or being edited.
     bool onDrop(void** items, long count, long type, CPoint& where) override;
     bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
     AEffGUIEditor* getEditor() override { return m_editor; }

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,22 @@ std::vector<uint8_t> typedCharacters(const char* utf8) {
 SdlWindowBackend::SdlWindowBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Without a display SDL would fall back to drawing off the screen, which no person sees; and the probe of
+    // a display server that is not there prints messages of its own.
+    const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        m_error = "DISPLAY is not set";
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = SDL_GetError();
+        return;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        m_error = "no display to show windows on";
         return;
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);

@@ -98,6 +98,13 @@ void Window::hide() {
 
 bool Window::setBounds(const Rect& bounds) { return placeAt(bounds, true); }
 
+void Window::activate(bool active) {
+    if (m_active == active) return;
+    m_active = active;
+    Event event({kEventClassWindow, active ? kWindowEventActivated : kWindowEventDeactivated});
+    send(event);
+}
+
 bool Window::placeAt(const Rect& bounds, bool carryGroup) {
     if (!takesSize(bounds)) return false;
     if (bounds == m_bounds) return true;
@@ -135,7 +142,7 @@ bool Window::click(Point where) {
         ask.mouse = where;
         send(ask);
         activation = ask.clickActivation;
-        if (activation == kActivateAndIgnoreClick || activation == kActivateAndHandleClick) m_active = true;
+        if (activation == kActivateAndIgnoreClick || activation == kActivateAndHandleClick) activate(true);
     }
     if (activation != kActivateAndHandleClick && activation != kDoNotActivateAndHandleClick) return false;
     Event down({kEventClassMouse, kMouseEventDown});

@@ -72,7 +72,8 @@ public:
     // Marks an area of the port (port coordinates) to be drawn at the next draw, and queues the draw.
     void invalidate(const Rect& area);
 
-    void activate(bool active) { m_active = active; }
+    // A change of the active state sends kWindowEventActivated or kWindowEventDeactivated.
+    void activate(bool active);
     bool isActive() const { return m_active; }
     void setActivationScope(int32_t scope) { m_activationScope = scope; }
     int32_t activationScope() const { return m_activationScope; }

@@ -4,8 +4,7 @@
 
 CAnimLogKnob::CAnimLogKnob(const CRect& size, CControlListener* listener, long tag, long images, long imageHeight,
                            CBitmap* strip, CPoint& offset, float base)
-    : CLogKnob(size, listener, tag, strip, nullptr, offset, base),
-      m_nImages(int32_t(images)),
+    : CLogKnob(size, listener, tag, strip, nullptr, offset, base), m_nImages(int32_t(images)),
       m_nImageHeight(int32_t(imageHeight)) {
     setInsetValue(0);
 }

@@ -8,8 +8,8 @@
 
 class CAnimLogKnob : public CLogKnob {
 public:
-    CAnimLogKnob(const CRect& size, CControlListener* listener, long tag, long images, long imageHeight,
-                 CBitmap* strip, CPoint& offset, float base);
+    CAnimLogKnob(const CRect& size, CControlListener* listener, long tag, long images, long imageHeight, CBitmap* strip,
+                 CPoint& offset, float base);
 
     void draw(CDrawContext* context) override;
 

@@ -7,8 +7,8 @@ namespace {
 constexpr long kAnyButton = kMouseLeft | kMouseMiddle | kMouseRight;
 }
 
-CButtonKick::CButtonKick(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                         CBitmap* handle, CPoint& offset)
+CButtonKick::CButtonKick(const CRect& size, CControlListener* listener, long tag, CBitmap* background, CBitmap* handle,
+                         CPoint& offset)
     : CButtonOnOff(size, listener, tag, background, handle, offset) {}
 
 void CButtonKick::mouse(CDrawContext* context, CPoint& where) {

@@ -9,9 +9,7 @@
 const CColor cNeedleColor = {0, 0, 0, 0};
 
 CMeter::CMeter(CRect& size, CBitmap* picture, CPoint)
-    : CControl(size, nullptr, 0, nullptr),
-      m_needleColor(cNeedleColor),
-      m_pPicture(picture),
+    : CControl(size, nullptr, 0, nullptr), m_needleColor(cNeedleColor), m_pPicture(picture),
       m_pTransform(std::make_unique<Transform>(false)) {
     levelInit();
 }

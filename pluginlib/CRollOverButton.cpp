@@ -12,8 +12,8 @@ CRollOverButton::CRollOverButton(const CRect& size, CControlListener* listener, 
 void CRollOverButton::draw(CDrawContext* context) {
     if (!m_background || !m_pBackgroundOver || !m_pHandle || !m_pHandleOver) return;
     const bool hovering = m_bMouseInside && !m_bTracking;
-    CBitmap* picture = m_value == 1.0f ? (hovering ? m_pHandleOver : m_pHandle)
-                                       : (hovering ? m_pBackgroundOver : m_background);
+    CBitmap* picture =
+        m_value == 1.0f ? (hovering ? m_pHandleOver : m_pHandle) : (hovering ? m_pBackgroundOver : m_background);
     drawBitmap(picture, context, m_size, m_bitmapOffset);
     setDirty(false);
 }

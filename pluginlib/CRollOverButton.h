@@ -9,8 +9,7 @@
 class CRollOverButton : public CRollOverControl {
 public:
     CRollOverButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                    CBitmap* backgroundOver, CBitmap* handle, CBitmap* handleOver, int drawMode,
-                    unsigned char alpha);
+                    CBitmap* backgroundOver, CBitmap* handle, CBitmap* handleOver, int drawMode, unsigned char alpha);
 
     // Nothing unless all four pictures exist.
     void draw(CDrawContext* context) override;

@@ -15,12 +15,8 @@ void release(CBitmap* bitmap) {
 CRollOverControl::CRollOverControl(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
                                    CBitmap* backgroundOver, CBitmap* handle, CBitmap* handleOver, int drawMode,
                                    unsigned char alpha)
-    : CControl(size, listener, tag, background),
-      m_pBackgroundOver(remembered(backgroundOver)),
-      m_pHandle(remembered(handle)),
-      m_pHandleOver(remembered(handleOver)),
-      m_nDrawMode(drawMode),
-      m_alpha(alpha) {}
+    : CControl(size, listener, tag, background), m_pBackgroundOver(remembered(backgroundOver)),
+      m_pHandle(remembered(handle)), m_pHandleOver(remembered(handleOver)), m_nDrawMode(drawMode), m_alpha(alpha) {}
 
 CRollOverControl::~CRollOverControl() {
     release(m_pBackgroundOver);

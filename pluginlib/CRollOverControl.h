@@ -10,8 +10,7 @@ class CRollOverControl : public CControl {
 public:
     // Every picture given is remembered.
     CRollOverControl(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                     CBitmap* backgroundOver, CBitmap* handle, CBitmap* handleOver, int drawMode,
-                     unsigned char alpha);
+                     CBitmap* backgroundOver, CBitmap* handle, CBitmap* handleOver, int drawMode, unsigned char alpha);
     ~CRollOverControl() override;
 
     void draw(CDrawContext* context) override = 0;
@@ -22,6 +21,8 @@ public:
     virtual void setAlpha(unsigned char alpha);
 
     bool getMouseInside() const { return m_bMouseInside; }
+    int getDrawMode() const { return m_nDrawMode; }
+    unsigned char getAlpha() const { return m_alpha; }
 
 protected:
     CBitmap* m_pBackgroundOver;

@@ -22,12 +22,8 @@ CRect ordered(const CRect& r) {
 }  // namespace
 
 CVuMeterPH::CVuMeterPH(CRect size, CBitmap* onBitmap, CBitmap* offBitmap, int ledCount, int style)
-    : CControl(size, nullptr, 0, nullptr),
-      m_pOnBitmap(onBitmap),
-      m_pOffBitmap(offBitmap),
-      m_nLeds(ledCount),
-      m_nMapEntries(ledCount),
-      m_nStyle(style) {
+    : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap), m_nLeds(ledCount),
+      m_nMapEntries(ledCount), m_nStyle(style) {
     if (m_pOnBitmap) m_pOnBitmap->remember();
     if (m_pOffBitmap) m_pOffBitmap->remember();
     setDecreaseStepValue(1.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hyx/HostValue.h"
+#include "plugins/decoder/OssraDigitalDecoderEditor.h"
 #include "plugins/decoder/OssraDigitalDecoderOpcodes.h"
 
 namespace ossra_decoder {
@@ -22,6 +23,8 @@ bool OssraDigitalDecoderPlugIn::initialize() {
     initPrograms();
     return true;
 }
+
+void OssraDigitalDecoderPlugIn::NewEditor() { new OssraDigitalDecoderEditor(this, m_pOpcodes); }
 
 void OssraDigitalDecoderPlugIn::NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs) {
     m_pAlgo = new OssraDigitalDecoderAlgo(inputs, sampleRate, outputs, m_nBlockSize);

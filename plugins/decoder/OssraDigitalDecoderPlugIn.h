@@ -5,7 +5,8 @@
 // Sequence: main_macho -> initialize (table, programs) -> set sample rate (new algorithm) -> block size ->
 // speaker arrangements (1 in, N out) -> resume (new algorithm when anything changed) -> processVariableIo per
 // frame -> suspend -> close. The outputs written are the first N of the output arrangement, or of the pins
-// the host reports connected when that is fewer. No editor: every call that would reach one does nothing.
+// the host reports connected when that is fewer. No editor unless NewEditor is called (the plug-in never calls
+// it): without one every call that would reach an editor does nothing.
 // No thread of its own, no locks.
 #pragma once
 
@@ -37,7 +38,8 @@ public:
     void initAlgo() override;
     void initUI() override {}
 
-    virtual void NewEditor() {}  // the decoder's editor is not part of this bundle
+    // Makes the editor, which becomes the effect's; nothing in the plug-in calls it.
+    virtual void NewEditor();
     virtual void NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs);
 
 private:

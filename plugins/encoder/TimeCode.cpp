@@ -1,5 +1,6 @@
 #include "plugins/encoder/TimeCode.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ossra_encoder {
@@ -71,14 +72,39 @@ int64_t countOfSeconds(const TimeCodeRate& rate, float seconds) {
     return count % countsPerDay(rate);
 }
 
+float originOfSeconds(const TimeCodeRate& rate, float seconds) {
+    const float limit = static_cast<float>(kLastDropLabel / fps(rate));
+    return !(seconds >= 0) || seconds > limit ? 0.0f : seconds;
+}
+
+TimeCodeLabel labelOfSeconds(const TimeCodeRate& rate, float seconds) {
+    return labelOfCount(rate, countOfSeconds(rate, originOfSeconds(rate, seconds)));
+}
+
+float secondsOfLabel(const TimeCodeRate& rate, TimeCodeLabel& label) {
+    label.hours = std::clamp(label.hours, 0, 23);
+    label.minutes = std::clamp(label.minutes, 0, 59);
+    label.seconds = std::clamp(label.seconds, 0, 59);
+    label.frames = std::clamp(label.frames, 0, rate.labelsPerSecond - 1);
+    const int64_t h = label.hours, m = label.minutes, s = label.seconds, f = label.frames;
+    int64_t count;
+    if (rate.counting == LabelCounting::DropFrame) {
+        if (m % 10 != 0 && s == 0 && f < 2) label.frames = 2;
+        count = h * kDropHour + m / 10 * kDropTenMinutes + m % 10 * kDropMinute + s * 30 + label.frames;
+    } else if (rate.roundedOrigin) {
+        count = ((h * 60 + m) * 60 + s) * 30 + f;
+    } else {
+        return static_cast<float>((h * 60 + m) * 60 + s + static_cast<double>(f) / fps(rate));
+    }
+    return static_cast<float>(static_cast<double>(count) / fps(rate));
+}
+
 void TimeCode::setRate(int32_t hostCode) {
     if (const TimeCodeRate* rate = timeCodeRateOf(hostCode)) m_pRate = rate;
 }
 
 void TimeCode::setOrigin(float seconds) {
-    const float limit = static_cast<float>(kLastDropLabel / fps(*m_pRate));
-    if (!(seconds >= 0) || seconds > limit) seconds = 0;
-    m_nOriginCount = countOfSeconds(*m_pRate, seconds);
+    m_nOriginCount = countOfSeconds(*m_pRate, originOfSeconds(*m_pRate, seconds));
     m_nFrame = 0;
     locate();
 }

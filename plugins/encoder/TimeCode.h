@@ -42,6 +42,19 @@ int64_t countsPerDay(const TimeCodeRate& rate);
 // The frame count the label of `seconds` names (origin rule of the header's time code), wrapped to one day.
 int64_t countOfSeconds(const TimeCodeRate& rate, float seconds);
 
+// The origin a time in seconds gives: itself, or 0 beyond 23:59:59;29 in drop-frame counting at the rate (and
+// for a time that is negative or not a number).
+float originOfSeconds(const TimeCodeRate& rate, float seconds);
+
+// The label the headers start from for an origin in seconds (what the editor's time-code page shows).
+TimeCodeLabel labelOfSeconds(const TimeCodeRate& rate, float seconds);
+
+// The origin in seconds of a label the person typed: each part is first clamped to its range (hours 0-23,
+// minutes and seconds 0-59, frames 0 to the labels per second - 1), and in drop-frame counting frames 00 and
+// 01 of a minute not divisible by ten become 02, since those labels do not exist; the label is corrected in
+// place. labelOfSeconds of the result gives the label back.
+float secondsOfLabel(const TimeCodeRate& rate, TimeCodeLabel& label);
+
 class TimeCode {
 public:
     explicit TimeCode(int32_t sampleRate) : m_nSampleRate(sampleRate) {}

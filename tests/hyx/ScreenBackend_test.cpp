@@ -33,14 +33,6 @@ void buildEditor(CFrame* frame, Log& log) {
     frame->addView(right);
 }
 
-int differingPixels(const plat::Port& a, const plat::Port& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return -1;
-    int n = 0;
-    for (int32_t v = 0; v < a.height(); ++v)
-        for (int32_t h = 0; h < a.width(); ++h) n += (a.pixel(h, v) | 0xFF) != (b.pixel(h, v) | 0xFF);
-    return n;
-}
-
 TEST(ScreenBackend, ARealClickReachesTheViewAndTheScreenShowsWhatTheHeadlessHostDraws) {
     if (!ossra::test::hasXTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     ossra::test::XServer server;
@@ -57,9 +49,7 @@ TEST(ScreenBackend, ARealClickReachesTheViewAndTheScreenShowsWhatTheHeadlessHost
         host.click({140, 40});
         host.idle();
         host.snapshot("screen_backend_headless");
-        expected = std::make_unique<plat::Port>(host.port().width(), host.port().height());
-        std::copy(host.port().pixels(), host.port().pixels() + host.port().width() * host.port().height() * 4,
-                  expected->pixels());
+        expected = ossra::test::copy_of(host.port());
     }
 
     [[maybe_unused]] ossra::test::DisplayLibrariesLeakScope leaks;
@@ -87,7 +77,7 @@ TEST(ScreenBackend, ARealClickReachesTheViewAndTheScreenShowsWhatTheHeadlessHost
         std::unique_ptr<plat::Port> shown = ossra::test::screenshot(server.display(), bounds);
         ASSERT_NE(shown, nullptr);
         ossra::test::write_snapshot(*shown, "screen_backend_xvfb");
-        EXPECT_EQ(differingPixels(*shown, *expected), 0);
+        EXPECT_EQ(ossra::test::differing_pixels(*shown, *expected), 0);
         EXPECT_EQ(shown->pixel(150, 50) | 0xFF, 0x78286EFFu);  // the clicked view's new colour
     }
     plat::setWindowBackend(nullptr);

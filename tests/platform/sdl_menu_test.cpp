@@ -83,11 +83,7 @@ TEST(SdlMenu, RealInputChoosesOrDismisses) {
     // The screen shows the menu's own picture, "Last" highlighted, with item 1 at the point asked for.
     plat::Port expected(layout.width, layout.height);
     plat::drawMenu(expected, root, layout, {0, 0}, 5);
-    int differing = 0;
-    for (int32_t v = 0; v < layout.height; ++v)
-        for (int32_t h = 0; h < layout.width; ++h)
-            differing += (shown->pixel(h + 10, v + 10 - layout.items[0].top) | 0xFF) != (expected.pixel(h, v) | 0xFF);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(ossra::test::differing_pixels(expected, *shown, {10, 10 - layout.items[0].top}), 0);
 
     // The keys: down to "Sub" (past the separator and the disabled item), into it, return.
     mouseInWindow();

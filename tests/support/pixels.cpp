@@ -1,5 +1,6 @@
 #include "tests/support/pixels.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/image_file.h"
@@ -21,6 +22,21 @@ plat::Rect ink_bounds(const plat::Port& port, const plat::Rect& area, uint32_t b
         for (int32_t h = area.left; h < area.right; ++h)
             if (port.pixel(h, v) != background) box = box.united({h, v, h + 1, v + 1});
     return box;
+}
+
+int differing_pixels(const plat::Port& a, const plat::Port& b, plat::Point at) {
+    if (at.h < 0 || at.v < 0 || at.h + a.width() > b.width() || at.v + a.height() > b.height()) return -1;
+    int n = 0;
+    for (int32_t v = 0; v < a.height(); ++v)
+        for (int32_t h = 0; h < a.width(); ++h) n += (a.pixel(h, v) | 0xFF) != (b.pixel(at.h + h, at.v + v) | 0xFF);
+    return n;
+}
+
+std::unique_ptr<plat::Port> copy_of(const plat::Port& port) {
+    auto copy = std::make_unique<plat::Port>(port.width(), port.height());
+    std::copy(port.pixels(), port.pixels() + size_t(port.width()) * size_t(port.height()) * plat::Port::kBytesPerPixel,
+              copy->pixels());
+    return copy;
 }
 
 std::string write_snapshot(const plat::Port& port, const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/port.h"
@@ -16,6 +17,13 @@ std::string ink_mask(const plat::Port& port, const plat::Rect& area, uint32_t ba
 
 // The smallest rectangle holding every pixel of `area` that differs from `background`; empty when none does.
 plat::Rect ink_bounds(const plat::Port& port, const plat::Rect& area, uint32_t background = kWhitePixel);
+
+// How many pixels of `a` differ from those of `b` (the fourth byte not compared); b's pixel for a's (0, 0) is at
+// `at`. -1 when `a` does not fit into `b` there.
+int differing_pixels(const plat::Port& a, const plat::Port& b, plat::Point at = {});
+
+// A copy of the port's pixels (its drawing settings are not copied).
+std::unique_ptr<plat::Port> copy_of(const plat::Port& port);
 
 // Writes the port to the snapshot folder as <name>.png and answers the path (empty when it could not).
 std::string write_snapshot(const plat::Port& port, const std::string& name);

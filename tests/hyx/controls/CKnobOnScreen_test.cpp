@@ -32,9 +32,8 @@ struct KnobOnDisc {
     explicit KnobOnDisc(controls::TestArtwork& art) {
         effect.editor()->build = [this, &art](CFrame* f) {
             f->setBackground(art.solid(120, 80, kPanel));
-            CBitmap* disc = art.picture(41, 41, [](int h, int v) {
-                return (h - 20) * (h - 20) + (v - 20) * (v - 20) <= 420 ? kDisc : kPanel;
-            });
+            CBitmap* disc = art.picture(
+                41, 41, [](int h, int v) { return (h - 20) * (h - 20) + (v - 20) * (v - 20) <= 420 ? kDisc : kPanel; });
             knob = new CKnob(CRect(20, 20, 61, 61), &listener, 1, disc, nullptr, CPoint(0, 0));
             knob->setValue(kStart);
             f->addView(knob);
@@ -44,21 +43,6 @@ struct KnobOnDisc {
     controls::RecordingListener listener;
     CKnob* knob = nullptr;
 };
-
-std::unique_ptr<plat::Port> copyOf(const plat::Port& port) {
-    auto copy = std::make_unique<plat::Port>(port.width(), port.height());
-    std::copy(port.pixels(), port.pixels() + size_t(port.width()) * size_t(port.height()) * plat::Port::kBytesPerPixel,
-              copy->pixels());
-    return copy;
-}
-
-int differingPixels(const plat::Port& a, const plat::Port& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return -1;
-    int n = 0;
-    for (int32_t v = 0; v < a.height(); ++v)
-        for (int32_t h = 0; h < a.width(); ++h) n += (a.pixel(h, v) | 0xFF) != (b.pixel(h, v) | 0xFF);
-    return n;
-}
 
 TEST(CKnobOnScreen, ARealDragTurnsTheKnobAndTheScreenShowsIt) {
     if (!ossra::test::hasXTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
@@ -76,7 +60,7 @@ TEST(CKnobOnScreen, ARealDragTurnsTheKnobAndTheScreenShowsIt) {
     {
         KnobOnDisc editor(art);
         ossra::test::GuiHost host(editor.effect.getAeffect(), {kWindowAt, 0});
-        host.setKnobMode(2);  // linear: 200 pixels right or up sweep the range
+        host.setKnobMode(2);                               // linear: 200 pixels right or up sweep the range
         for (int i = 0; i < 20; ++i) backend.runOnce(10);  // the window appears
 
         // Press on the knob, move 60 pixels right in three steps, let go.
@@ -110,8 +94,8 @@ TEST(CKnobOnScreen, ARealDragTurnsTheKnobAndTheScreenShowsIt) {
     ossra::test::GuiHost host(editor.effect.getAeffect(), {kWindowAt, 0});
     editor.knob->setValue(reached);
     host.idle();
-    std::unique_ptr<plat::Port> expected = copyOf(host.port());
-    EXPECT_EQ(differingPixels(*shown, *expected), 0);
+    std::unique_ptr<plat::Port> expected = ossra::test::copy_of(host.port());
+    EXPECT_EQ(ossra::test::differing_pixels(*shown, *expected), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "hyx/AEffGUIEditor.h"
 #include "hyx/BundleLocation.h"
+#include "hyx/CFrame.h"
 #include "platform/image_file.h"
 #include "platform/port.h"
 #include "tests/support/oracle.h"
@@ -56,6 +57,11 @@ CBitmap* TestArtwork::solid(int width, int height, CColor color) {
 CBitmap* TestArtwork::strip(int width, int pictureHeight, const std::vector<CColor>& colours) {
     return picture(width, pictureHeight * int(colours.size()),
                    [&](int, int v) { return colours[size_t(v / pictureHeight)]; });
+}
+
+void RemovingListener::valueChanged(CDrawContext*, CControl* control) {
+    ++calls;
+    control->getFrame()->removeView(control, true);
 }
 
 void expectValues(const std::vector<float>& got, const std::vector<float>& expected) {

@@ -43,6 +43,13 @@ public:
     std::vector<Call> calls;
 };
 
+// A listener that takes the control out of its frame (forgetting it) when told; counts its calls.
+class RemovingListener : public CControlListener {
+public:
+    void valueChanged(CDrawContext*, CControl* control) override;
+    int calls = 0;
+};
+
 // The listener's values, each within 1e-5 of what is expected.
 void expectValues(const std::vector<float>& got, const std::vector<float>& expected);
 

@@ -43,8 +43,8 @@ TEST(CRollOverButton, ShowsOnePictureForEachValueAndHover) {
         float value;
         bool inside;
         CColor shown;
-    } states[] = {{0.0f, false, kBackground}, {0.0f, true, kBackgroundOver}, {1.0f, false, kHandle},
-                  {1.0f, true, kHandleOver}};
+    } states[] = {
+        {0.0f, false, kBackground}, {0.0f, true, kBackgroundOver}, {1.0f, false, kHandle}, {1.0f, true, kHandleOver}};
     for (int i = 0; i < 4; ++i) {
         r.buttons[size_t(i)]->setValue(states[i].value);
         r.buttons[size_t(i)]->setMouseInside(states[i].inside);
@@ -59,9 +59,9 @@ TEST(CRollOverButton, ShowsOnePictureForEachValueAndHover) {
 }
 
 TEST(CRollOverButton, DrawModes) {
-    const uint32_t blend = pixelOf(CColor{uint8_t((60 * 64 + 255 * 191 + 127) / 255),
-                                          uint8_t((60 * 64 + 255 * 191 + 127) / 255),
-                                          uint8_t((150 * 64 + 255 * 191 + 127) / 255), 0});
+    const uint32_t blend =
+        pixelOf(CColor{uint8_t((60 * 64 + 255 * 191 + 127) / 255), uint8_t((60 * 64 + 255 * 191 + 127) / 255),
+                       uint8_t((150 * 64 + 255 * 191 + 127) / 255), 0});
     const struct {
         const char* what;
         int mode;

@@ -112,3 +112,47 @@ TEST(TimeCode, OriginLabels) {
         EXPECT_EQ(tc.rateCode(), c.rateCode);
     }
 }
+
+// The time-code page's twins: a label typed by a person, corrected to one that exists, becomes the origin in
+// seconds, and that origin reads back as the corrected label at every rate.
+TEST(TimeCode, TypedLabelsBecomeOriginsThatReadBackAsThemselves) {
+    const struct {
+        int hostCode;
+        Label typed, stored;
+    } cases[] = {
+        {1, {25, 70, 70, 30}, {23, 59, 59, 24}},  // every part clamped to its range
+        {1, {-1, -5, -1, -3}, {0, 0, 0, 0}},
+        {4, {0, 5, 0, 0}, {0, 5, 0, 2}},  // labels 00 and 01 do not exist after minute 5
+        {4, {0, 5, 0, 1}, {0, 5, 0, 2}},
+        {5, {0, 10, 0, 0}, {0, 10, 0, 0}},  // minute 10 keeps them
+        {4, {0, 5, 1, 0}, {0, 5, 1, 0}},    // only second 0 drops them
+        {2, {0, 5, 0, 0}, {0, 5, 0, 0}},    // 29.97 without drop counts every label
+        {0, {23, 59, 59, 23}, {23, 59, 59, 23}},
+        {3, {12, 34, 56, 29}, {12, 34, 56, 29}},
+    };
+    for (const auto& c : cases) {
+        const TimeCodeRate& rate = *timeCodeRateOf(c.hostCode);
+        TimeCodeLabel label{c.typed.h, c.typed.m, c.typed.s, c.typed.f};
+        const float seconds = secondsOfLabel(rate, label);
+        EXPECT_EQ(of(label), c.stored) << "code " << c.hostCode << " " << c.typed;
+        EXPECT_EQ(of(labelOfSeconds(rate, seconds)), c.stored) << "code " << c.hostCode << " " << c.typed;
+    }
+    TimeCodeLabel at25{1, 1, 1, 13};
+    EXPECT_FLOAT_EQ(secondsOfLabel(*timeCodeRateOf(1), at25), 3661.52f);
+
+    // Every label of a day at every rate, in steps that meet every part of the label. An origin is taken up to
+    // the last label of a drop-frame day (frame 2589407) at the rate; past it a label reads back as midnight
+    // (a drop-frame day itself ends there).
+    for (const Rate& r : kRates) {
+        const TimeCodeRate& rate = *timeCodeRateOf(r.hostCode);
+        Label label;
+        for (long count = 97; count < 86400L * r.perSecond; count += 97) {
+            for (int i = 0; i < 97; ++i) label = step(label, r.perSecond, r.drop);
+            TimeCodeLabel typed{label.h, label.m, label.s, label.f};
+            const float seconds = secondsOfLabel(rate, typed);
+            ASSERT_EQ(of(typed), label) << "code " << r.hostCode;
+            const Label back = !r.drop && count > 2589407 ? Label{} : label;
+            ASSERT_EQ(of(labelOfSeconds(rate, seconds)), back) << "code " << r.hostCode << " " << label;
+        }
+    }
+}
