@@ -261,6 +261,8 @@ struct EncoderState {
     // --- Quantisation (the block being written) ---
     int16_t mant[kMaxFbw][256]{};  // left-justified codes; coupling codes in cplchan's row from cplstrtmant
     int16_t lfemant[kLfeBins]{};
+    uint8_t mantwidth[kMaxFbw][256]{};  // bits each code takes in the frame (a group's code at its first member)
+    uint8_t lfemantwidth[kLfeBins]{};
     int16_t count3 = 0, count5 = 0, count11 = 0;  // members of the open 3-, 5- and 11-level groups
     int16_t lev3value[3]{}, lev5value[3]{}, lev11value[2]{};
     int16_t* lev3ptr = nullptr;  // where the open group's code goes (its first member's code)

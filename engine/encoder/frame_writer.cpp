@@ -242,11 +242,11 @@ void mcall(EncoderState& st, int blk) {
     st.count3 = st.count5 = st.count11 = 0;
     const BapSet& bap = *st.bap;
     for (int ch = 0; ch < st.nfchans; ++ch) {
-        pacmants(st, st.mant[ch], bap[blk][ch], 0, st.endmant[blk][ch]);
+        pacmants(st, st.mant[ch], st.mantwidth[ch], bap[blk][ch], 0, st.endmant[blk][ch]);
         if (st.cplinu[blk] && ch == st.cplchan[blk])  // the coupling channel follows its first coupled channel
-            pacmants(st, st.mant[ch], bap[blk][ch], st.cplstrtmant[blk], st.cplendmant[blk]);
+            pacmants(st, st.mant[ch], st.mantwidth[ch], bap[blk][ch], st.cplstrtmant[blk], st.cplendmant[blk]);
     }
-    if (st.lfeon) pacmants(st, st.lfemant, st.lfebap[blk], 0, kLfeBins);
+    if (st.lfeon) pacmants(st, st.lfemant, st.lfemantwidth, st.lfebap[blk], 0, kLfeBins);
     pack_check(st, pack_position(st) - start == st.mantbits[blk]);
 }
 

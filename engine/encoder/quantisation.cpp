@@ -62,7 +62,7 @@ void close_group(const OpenGroup& g, const Grouped& q) {
 }  // namespace
 
 void qntmants(EncoderState& st, const double* coefficients, const int16_t* exponents, const int16_t* baps,
-              int16_t* codes, int startbin, int endbin) {
+              int16_t* codes, uint8_t* widths, int startbin, int endbin) {
     // The open groups in locals over the range (the codes written meanwhile cannot touch them), given back at
     // its end: 3-level, 5-level, 11-level.
     constexpr int kGroupOf[6] = {-1, 0, 1, -1, 2, -1};
@@ -77,16 +77,19 @@ void qntmants(EncoderState& st, const double* coefficients, const int16_t* expon
         const double x = coefficients[bin] * exptbl.v[exponents[bin]];
         if (bap == 0) {
             codes[bin] = 0;
+            widths[bin] = 0;
         } else if (bap <= 5) {
             const Grouped& q = kSymmetric[bap];
             int level = static_cast<int>(q.levels * (x / 2 + 0.5));
             level = level < 0 ? 0 : level >= q.levels ? q.levels - 1 : level;
             if (q.members == 1) {
                 codes[bin] = static_cast<int16_t>(level << q.shift);
+                widths[bin] = static_cast<uint8_t>(qntztab[bap]);
                 continue;
             }
             const int g = kGroupOf[bap];
             codes[bin] = 0;
+            widths[bin] = static_cast<uint8_t>(count[g] == 0 ? qntztab[bap] : 0);
             if (count[g] == 0) at[g] = &codes[bin];
             values[g][count[g]++] = static_cast<int16_t>(level);
             if (count[g] == q.members) {
@@ -96,8 +99,10 @@ void qntmants(EncoderState& st, const double* coefficients, const int16_t* expon
         } else if (bap < common::kBaps) {
             const int n = qntztab[bap];
             codes[bin] = static_cast<int16_t>(common::DSPf2s(x + rndtbl.v[n]) & msktbl(n));
+            widths[bin] = static_cast<uint8_t>(n);
         } else {
             codes[bin] = 0;
+            widths[bin] = 0;
             pack_check(st, false);
         }
     }
@@ -114,12 +119,14 @@ void qntz(EncoderState& st, int blk) {
     st.count3 = st.count5 = st.count11 = 0;
     const BapSet& bap = *st.bap;
     for (int ch = 0; ch < st.nfchans; ++ch) {
-        qntmants(st, st.tc[blk][ch], st.exps[blk][ch], bap[blk][ch], st.mant[ch], 0, st.endmant[blk][ch]);
+        qntmants(st, st.tc[blk][ch], st.exps[blk][ch], bap[blk][ch], st.mant[ch], st.mantwidth[ch], 0,
+                 st.endmant[blk][ch]);
         if (st.cplinu[blk] && ch == st.cplchan[blk])
-            qntmants(st, st.tc[blk][ch], st.exps[blk][ch], bap[blk][ch], st.mant[ch], st.cplstrtmant[blk],
-                     st.cplendmant[blk]);
+            qntmants(st, st.tc[blk][ch], st.exps[blk][ch], bap[blk][ch], st.mant[ch], st.mantwidth[ch],
+                     st.cplstrtmant[blk], st.cplendmant[blk]);
     }
-    if (st.lfeon) qntmants(st, st.lfetc[blk], st.lfeexps[blk], st.lfebap[blk], st.lfemant, 0, kLfeBins);
+    if (st.lfeon)
+        qntmants(st, st.lfetc[blk], st.lfeexps[blk], st.lfebap[blk], st.lfemant, st.lfemantwidth, 0, kLfeBins);
 
     // Missing members of open groups take the code of the value 0.
     for (int bap_of_group : {1, 2, 4}) {
@@ -131,41 +138,8 @@ void qntz(EncoderState& st, int blk) {
     }
 }
 
-namespace {
-
-// The packer's walk through the groups as a table: the state holds the members of the open 3-level (0-2),
-// 5-level (0-2) and 11-level (0-1) groups as open3 + 3 open5 + 9 open11; for each pointer and state, the bits
-// the bin writes (a group's code goes with its first member) and the next state.
-constexpr int kGroupStates = 18;
-
-struct PackStep {
-    uint8_t width;
-    uint8_t next;
-};
-
-const auto kPackSteps = [] {
-    struct {
-        PackStep step[common::kBaps][kGroupStates];
-    } t{};
-    for (int bap = 0; bap < common::kBaps; ++bap) {
-        for (int s = 0; s < kGroupStates; ++s) {
-            int open[3] = {s % 3, s / 3 % 3, s / 9};
-            const int group = bap == 1 ? 0 : bap == 2 ? 1 : bap == 4 ? 2 : -1;
-            int width = qntztab[bap];
-            if (group >= 0) {
-                if (open[group] != 0) width = 0;
-                open[group] = (open[group] + 1) % kSymmetric[bap].members;
-            }
-            t.step[bap][s] = {static_cast<uint8_t>(width), static_cast<uint8_t>(open[0] + 3 * open[1] + 9 * open[2])};
-        }
-    }
-    return t;
-}();
-
-}  // namespace
-
-void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin) {
-    int state = st.count3 + 3 * st.count5 + 9 * st.count11;
+void pacmants(EncoderState& st, const int16_t* codes, const uint8_t* widths, const int16_t* baps, int startbin,
+              int endbin) {
     bool valid = true;
     PackRun run(st);
     // A field is at most one word, and the word of the current position is stored after each.
@@ -176,19 +150,15 @@ void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int s
             valid = false;
             continue;
         }
-        const PackStep step = kPackSteps.step[bap][state];
-        state = step.next;
-        const uint32_t field = static_cast<uint16_t>(codes[bin]) & msktbl(step.width);
+        const int width = widths[bin];
+        const uint32_t field = static_cast<uint16_t>(codes[bin]) & msktbl(width);
         if (room)
-            run.put_unchecked(field, step.width);
+            run.put_unchecked(field, width);
         else
-            run.put(field, step.width);
+            run.put(field, width);
     }
     run.save(st);
     pack_check(st, valid);
-    st.count3 = static_cast<int16_t>(state % 3);
-    st.count5 = static_cast<int16_t>(state / 3 % 3);
-    st.count11 = static_cast<int16_t>(state / 9);
 }
 
 }  // namespace ossra::enc

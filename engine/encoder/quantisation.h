@@ -14,11 +14,13 @@ namespace ossra::enc {
 void qntz(EncoderState& st, int blk);
 
 // Codes of bins [startbin, endbin): each coefficient scaled by 2^exponent and quantised by its bap, grouped
-// codes collected in the open groups of st.
+// codes collected in the open groups of st; with each code the bits it takes in the frame (widths).
 void qntmants(EncoderState& st, const double* coefficients, const int16_t* exponents, const int16_t* baps,
-              int16_t* codes, int startbin, int endbin);
+              int16_t* codes, uint8_t* widths, int startbin, int endbin);
 
-// Packs the codes of bins [startbin, endbin); a group's code is written once, at its first member.
-void pacmants(EncoderState& st, const int16_t* codes, const int16_t* baps, int startbin, int endbin);
+// Packs the codes of bins [startbin, endbin), each in the bits qntmants gave it: a group's code is written
+// once, at its first member.
+void pacmants(EncoderState& st, const int16_t* codes, const uint8_t* widths, const int16_t* baps, int startbin,
+              int endbin);
 
 }  // namespace ossra::enc

@@ -30,8 +30,10 @@ struct Engine {
 int16_t quantise_one(EncoderState& st, double coefficient, int exponent, int bap) {
     const int16_t e = static_cast<int16_t>(exponent), b = static_cast<int16_t>(bap);
     int16_t code = 0;
+    uint8_t width = 0;
     st.count3 = st.count5 = st.count11 = 0;
-    qntmants(st, &coefficient, &e, &b, &code, 0, 1);
+    qntmants(st, &coefficient, &e, &b, &code, &width, 0, 1);
+    EXPECT_EQ(width, qntztab[bap]);
     return code;
 }
 
@@ -89,8 +91,8 @@ TEST(Quantisation, GroupsSpanChannelsAndCloseWithZeroCodes) {
     // Each group is written once, at its first member: 5 + 7 + 7 bits.
     pack_start(st);
     st.count3 = st.count5 = st.count11 = 0;
-    pacmants(st, st.mant[0], (*st.bap)[0][0], 0, 4);
-    pacmants(st, st.mant[1], (*st.bap)[0][1], 0, 4);
+    pacmants(st, st.mant[0], st.mantwidth[0], (*st.bap)[0][0], 0, 4);
+    pacmants(st, st.mant[1], st.mantwidth[1], (*st.bap)[0][1], 0, 4);
     EXPECT_EQ(pack_position(st), 5 + 7 + 7);
     EXPECT_EQ(st.pkbuf[0] >> 11, 9 * 0 + 3 * 1 + 2);
 }
