@@ -10,6 +10,7 @@
 
 #include "engine/encoder/bit_allocation.h"
 #include "engine/encoder/frame_writer.h"
+#include "engine/encoder/quantisation.h"
 #include "tests/engine/encoder/engine_harness.h"
 #include "tests/support/oracle.h"
 #include "tests/support/stream_checker.h"
@@ -111,6 +112,7 @@ TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn) {
         EXPECT_GT(st.wastebits, 0);
         st.pkerror = 0;
         for (int b = 0; b < kBlocks; ++b) {
+            qntz(st, b);
             xcall(st, b);
             mcall(st, b);
         }
