@@ -42,10 +42,10 @@ void analyse(EncoderState& st) {
                 src[ch] = &kSilence, stride[ch] = 0;
         }
         hpf(st, src, stride);
-        lpf(st);
-        pcm_calc(st, b);
+        block_filters(st);  // low-passes, loudness weighting, transient high-pass
+        pcm_levels(st, b);
         for (int ch = 0; ch < st.nfchans; ++ch) calcgainrng(st, b, ch);
-        tr_det(st, b);
+        detect_transients(st, b);
         for (int ch = 0; ch < st.nfchans; ++ch) {
             calc_dithflgs(st, b, ch);
             calc_maxrfmix(st, b, ch);
