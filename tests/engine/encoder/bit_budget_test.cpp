@@ -10,7 +10,6 @@
 
 #include "engine/encoder/bit_allocation.h"
 #include "engine/encoder/frame_writer.h"
-#include "engine/encoder/quantisation.h"
 #include "tests/engine/encoder/engine_harness.h"
 #include "tests/support/oracle.h"
 #include "tests/support/stream_checker.h"
@@ -111,8 +110,8 @@ TEST(BitBudget, SkipFieldsStopAt511BytesAndTheRestFlowsOn) {
         EXPECT_EQ(st.skipl[5], 511);  // what earlier blocks could not take flowed on
         EXPECT_GT(st.wastebits, 0);
         st.pkerror = 0;
+        clear_mantissa_widths(st);
         for (int b = 0; b < kBlocks; ++b) {
-            qntz(st, b);
             xcall(st, b);
             mcall(st, b);
         }

@@ -2,6 +2,7 @@
 // parameter list, the output buffer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -65,5 +66,12 @@ void fill_noise(std::vector<double>& samples, double amplitude, uint32_t seed);
 double cascade_gain(const double* coef, int sections, double f);
 double polezero_gain(const double* coef, double f);
 inline double gain_db(double gain) { return 20 * std::log10(gain); }
+
+// For a frame packed by hand with every bap zero: the mantissas the packer writes (as qntz leaves them
+// for such baps) take no bits.
+inline void clear_mantissa_widths(EncoderState& st) {
+    for (auto& row : st.mantwidth) std::fill(std::begin(row), std::end(row), uint8_t{0});
+    std::fill(std::begin(st.lfemantwidth), std::end(st.lfemantwidth), uint8_t{0});
+}
 
 }  // namespace ossra::enc::test

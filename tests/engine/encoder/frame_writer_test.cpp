@@ -11,7 +11,6 @@
 #include "engine/encoder/bit_budget.h"
 #include "engine/encoder/frame_driver.h"
 #include "engine/encoder/param_parse.h"
-#include "engine/encoder/quantisation.h"
 #include "tests/engine/encoder/engine_harness.h"
 #include "tests/support/oracle.h"
 #include "tests/support/stream_checker.h"
@@ -59,8 +58,8 @@ void write_frame(EncoderState& st, bool keep_skip_fields = false) {
     }
     st.wastebits = static_cast<int16_t>(spare);
     st.pkerror = 0;
+    clear_mantissa_widths(st);
     for (int blk = 0; blk < kBlocks; ++blk) {
-        qntz(st, blk);  // the codes, and the bits each takes, as the driver has them made
         xcall(st, blk);
         mcall(st, blk);
     }
