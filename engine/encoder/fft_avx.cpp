@@ -5,7 +5,7 @@
 
 #include "engine/encoder/fft.h"
 
-#pragma GCC target("avx")
+#include "engine/common/avx_target_begin.h"
 
 #include "engine/encoder/fft_kernels.h"
 
@@ -20,3 +20,5 @@ void fft_nr_avx(double* data, int n) {
 }
 
 }  // namespace ossra::enc
+
+#include "engine/common/avx_target_end.h"

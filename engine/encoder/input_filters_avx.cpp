@@ -6,7 +6,7 @@
 #include "engine/encoder/encoder_state.h"
 #include "engine/encoder/input_filters.h"
 
-#pragma GCC target("avx")
+#include "engine/common/avx_target_begin.h"
 
 #include "engine/encoder/filter_kernels.h"
 
@@ -28,3 +28,5 @@ void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, 
 }
 
 }  // namespace ossra::enc::avx
+
+#include "engine/common/avx_target_end.h"

@@ -5,7 +5,7 @@
 
 #include "engine/encoder/fft.h"
 
-#pragma GCC target("avx")
+#include "engine/common/avx_target_begin.h"
 
 #include "engine/encoder/shifter_kernels.h"
 
@@ -16,3 +16,5 @@ void shift_samples(double* history, const double* fresh, double* fft, double* ds
 }
 
 }  // namespace ossra::enc::avx
+
+#include "engine/common/avx_target_end.h"

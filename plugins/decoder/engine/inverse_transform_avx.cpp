@@ -6,7 +6,7 @@
 #include "engine/common/transform_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 
-#pragma GCC target("avx")
+#include "engine/common/avx_target_begin.h"
 
 #include "plugins/decoder/engine/inverse_transform_kernels.h"
 
@@ -15,3 +15,5 @@ namespace ossra::dec::avx {
 void long_blocks(double* const* tcs) { dec::long_blocks<4>(tcs); }
 
 }  // namespace ossra::dec::avx
+
+#include "engine/common/avx_target_end.h"

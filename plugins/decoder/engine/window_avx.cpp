@@ -8,7 +8,7 @@
 #include "engine/common/mode_tables.h"
 #include "plugins/decoder/engine/dec_state.h"
 
-#pragma GCC target("avx")
+#include "engine/common/avx_target_begin.h"
 
 #include "plugins/decoder/engine/window_kernels.h"
 
@@ -17,3 +17,5 @@ namespace ossra::dec::avx {
 void window_channel(DecState& st, int out) { dec::window_channel<4>(st, out); }
 
 }  // namespace ossra::dec::avx
+
+#include "engine/common/avx_target_end.h"
