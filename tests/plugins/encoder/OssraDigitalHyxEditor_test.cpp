@@ -21,6 +21,7 @@
 #include "hyx/CViewContainer.h"
 #include "platform/bundle.h"
 #include "platform/menu.h"
+#include "pluginlib/CAboutBox.h"
 #include "pluginlib/CNumberEdit.h"
 #include "plugins/encoder/OssraDigitalHyxEditorLayout.h"
 #include "plugins/encoder/OssraDigitalHyxOpcodes.h"
@@ -383,6 +384,22 @@ TEST_F(EncoderEditor, ChangesFromOutsideShowAtTheNextIdle) {
     host->idle();
     EXPECT_EQ(shown(layout::kCodingModeMenuTag), "2/0 (L,R)");
     EXPECT_EQ(shown(layout::kDataRateMenuTag), "  448 kbps");
+}
+
+TEST_F(EncoderEditor, TheAboutBoxOpensOverTheEditorAndClosesAgain) {
+    open();
+    const Values before = values();
+    const PluginLib::LayoutRect& r = layout::kAboutBoxRect;
+    host->click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    host->idle();
+    ASSERT_NE(editor->getAboutBox(), nullptr);
+    EXPECT_EQ(editor->getAboutBox()->getValue(), 1.0f);
+    EXPECT_STREQ(editor->getAboutBox()->getVersionString(), "Version: 1.1.0");
+    host->snapshot("encoder_editor_about");
+    host->click({300, 150});  // anywhere: the splash covers the editor
+    host->idle();
+    EXPECT_EQ(editor->getAboutBox()->getValue(), 0.0f);
+    EXPECT_EQ(values(), before);
 }
 
 TEST_F(EncoderEditor, ClosingOnEachPageFreesItsPages) {
