@@ -76,24 +76,25 @@ plat::Point entryOnScreen(const layout::LayoutRect& control, const std::vector<s
     return {bounds.left + 30, bounds.top + (item.top + item.bottom) / 2};
 }
 
-// Asks every visible window of the process to close, as a window manager's close button does.
-void closeWindowsOf(pid_t pid, const std::string& display) {
-    const std::string ids = run_command("xdotool search --onlyvisible --pid " + std::to_string(pid));
+// Asks a window of the process to close, as a window manager's close button does. One is enough: the host
+// window's close and the overlay's both end the session with a save; a second request could reach a window
+// the program has already ended.
+void closeWindowOf(pid_t pid, const std::string& display) {
+    unsigned long id = 0;
+    std::istringstream(run_command("xdotool search --onlyvisible --pid " + std::to_string(pid))) >> id;
     Display* d = XOpenDisplay(display.c_str());
-    if (!d) return;
-    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), close = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    std::istringstream in(ids);
-    for (unsigned long id = 0; in >> id;) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = Window(id);
-        e.xclient.message_type = protocols;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(close);
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d, Window(id), False, NoEventMask, &e);
+    if (!d || id == 0) {
+        if (d) XCloseDisplay(d);
+        return;
     }
-    XFlush(d);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(id);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, Window(id), False, NoEventMask, &e);
     XCloseDisplay(d);
 }
 
@@ -177,7 +178,7 @@ TEST(Ac3hostEditOnX, ChoicesInTheWindowAreSavedAndExported) {
     choose(layout::kDataRateMenuRect, rates, 7);
     write_snapshot(*areaNow(editorArea), "encoder_editor_xvfb_2_0_192");
 
-    closeWindowsOf(pid, server.display());
+    closeWindowOf(pid, server.display());
     ASSERT_EQ(exitOf(pid), 0) << run_command("cat " + quoted(log));
 
     // The export at the settings' own rate.
