@@ -1,5 +1,6 @@
 #include "host/encoder_plugin.h"
 
+#include "engine/common/frame_sizes.h"
 #include "host/host_error.h"
 #include "platform/bundle.h"
 #include "platform/resources.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr intptr_t kHostVersion = 2400;
 constexpr int32_t kMaxParameters = 1024;  // names are asked until the plug-in has none
 
-// A-52 data rates in kbit/s; the encoder's "DataRate" counts from 56 kbit/s.
-constexpr int kRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
+// The A/52 data rates in kbit/s; the encoder's "DataRate" counts from 56 kbit/s.
+const auto& kRates = ossra::common::bitratetab;
 constexpr int kFirstEncoderRate = 3;
 // "AudioCodingMode" counts from 1/0.
 constexpr const char* kModes[] = {"1/0", "2/0", "3/0", "2/1", "3/1", "2/2", "3/2"};
@@ -106,7 +107,7 @@ std::string nativeText(const std::string& name, const std::string& text) {
     double kbps = 0;
     if (name == "DataRate" && parseNumber(text, kbps) && kbps > 18) {
         for (int i = kFirstEncoderRate; i < int(std::size(kRates)); ++i)
-            if (kbps == kRates[i]) return std::to_string(i - kFirstEncoderRate);
+            if (kbps == double(kRates[i])) return std::to_string(i - kFirstEncoderRate);
         throw HostError("DataRate=" + text + ": no AC-3 data rate (56 to 640 kbit/s)");
     }
     return text;

@@ -6,6 +6,8 @@
 // Use: open (checks the file) -> read ... until it answers 0.
 #pragma once
 
+#include "hyx/AEffect.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +18,16 @@ namespace host {
 
 class PcmInput {
 public:
+    // The positions are the speakers' places in the effect interface's arrangement, which runs in WAVE order.
+    enum Position {
+        L = hyxSpeakerIndexOf(kHyxSpeakerL),
+        R = hyxSpeakerIndexOf(kHyxSpeakerR),
+        C = hyxSpeakerIndexOf(kHyxSpeakerC),
+        LFE = hyxSpeakerIndexOf(kHyxSpeakerLfe),
+        Ls = hyxSpeakerIndexOf(kHyxSpeakerLs),
+        Rs = hyxSpeakerIndexOf(kHyxSpeakerRs),
+    };
     static constexpr int kPositions = 6;  // L R C LFE Ls Rs
-    enum Position { L, R, C, LFE, Ls, Rs };
 
     // Throws HostError with one line for a file that is not audio, or has a sample rate other than 32, 44.1
     // or 48 kHz, more than six channels or a layout with no place in L R C LFE Ls Rs.

@@ -244,6 +244,12 @@ struct HyxVariableIo {
 // single surround of 2/1 and 3/1 takes Ls), so an arrangement in that order types each speaker by its name.
 // From version 2300 on a speaker's type is its index i.
 constexpr int32_t hyxSpeakerTypeAt(int32_t i) { return static_cast<int32_t>(1u << (i & 31)); }
+// The index of a speaker type below version 2300: where that speaker stands in WAVE order.
+constexpr int32_t hyxSpeakerIndexOf(int32_t type) {
+    int32_t i = 0;
+    while (i < 31 && ((static_cast<uint32_t>(type) >> i) & 1u) == 0) ++i;
+    return i;
+}
 enum : int32_t {
     kHyxSpeakerL = hyxSpeakerTypeAt(0),
     kHyxSpeakerR = hyxSpeakerTypeAt(1),

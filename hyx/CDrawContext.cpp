@@ -47,8 +47,8 @@ CDrawContext::~CDrawContext() = default;
 
 void CDrawContext::preparePen(plat::DrawingState& s) const {
     s.foreColor = rgb(m_frameColor);
-    // A dotted pen's gaps show what lies beneath, whatever the port's background colour.
-    s.pen.mode = plat::kModePatternOr;
+    // Pattern copy: a dotted pen's gaps take the port's background colour.
+    s.pen.mode = plat::kModePatternCopy;
     std::memcpy(s.pen.pattern, m_lineStyle == kDottedLine ? kDottedPattern : kSolidPattern, sizeof s.pen.pattern);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "platform/window.h"
+#include "platform/x11_errors.h"
 
 #include <SDL.h>
 
@@ -112,6 +113,7 @@ SdlWindowBackend::SdlWindowBackend() {
         m_error = "no display to show windows on";
         return;
     }
+    if (driver == "x11") tolerateVanishedXWindows();
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
     SDL_Rect usable;

@@ -79,9 +79,8 @@ TEST(CDrawContext, RectangleOutlineGoesThroughTheCornersAndTheFillSkipsTheFirstR
     EXPECT_EQ(ink_bounds(big.port(), big.port().bounds()), (plat::Rect{1, 1, 10, 10}));
 }
 
-TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOriginAndLeavesItsGapsAlone) {
+TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOriginAndPaintsItsGapsInTheBackColour) {
     Surface s(17, 6);
-    s.port().state().backColor = {0xFFFF, 0, 0};  // would show in the gaps if they were painted
     s.context.setLineStyle(kDottedLine);
     s.context.moveTo(CPoint(0, 1));
     s.context.lineTo(CPoint(17, 1));
@@ -100,6 +99,14 @@ TEST(CDrawContext, DottedPenFollowsThePortPixelsNotTheOriginAndLeavesItsGapsAlon
     s.context.moveTo(CPoint(0, 4));
     s.context.lineTo(CPoint(4, 4));
     EXPECT_EQ(ink_mask(s.port(), {0, 4, 17, 5}), ".####............\n");
+
+    // The gaps are copied from the pattern too: with a red background they turn red.
+    s.port().state().backColor = {0xFFFF, 0, 0};
+    s.context.setLineStyle(kDottedLine);
+    s.context.moveTo(CPoint(-1, 0));  // the origin offset is still 1
+    s.context.lineTo(CPoint(16, 0));
+    EXPECT_EQ(ink_mask(s.port(), {0, 0, 17, 1}), "#################\n");
+    EXPECT_EQ(ink_mask(s.port(), {4, 0, 8, 1}, 0xFF0000FF), "....\n");  // opaque red, 0xRRGGBBAA
 }
 
 // Font 0 is drawn with DejaVu Sans at 12 pixels. From the font's own tables (2048 units per em): ascent

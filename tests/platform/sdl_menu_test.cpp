@@ -89,7 +89,8 @@ TEST(SdlMenu, RealInputChoosesOrDismisses) {
     mouseInWindow();
     person = std::thread([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        ossra::test::xdotool("key Down Down Right Down Return");
+        // A person types no faster than this; faster keys race the sub-menu window for the focus.
+        ossra::test::xdotool("key --delay 150 Down Down Right Down Return");
     });
     EXPECT_EQ(plat::popUpMenuSelect(&root, where, 1), (int32_t(sub.id()) << 16) | 2);
     person.join();
