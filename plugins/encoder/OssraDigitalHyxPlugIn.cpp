@@ -4,6 +4,7 @@
 
 #include "engine/common/frame_sizes.h"
 #include "hyx/HostValue.h"
+#include "plugins/encoder/OssraDigitalHyxEditor.h"
 
 namespace ossra_encoder {
 
@@ -34,6 +35,12 @@ bool OssraDigitalHyxPlugIn::initialize() {
     return true;
 }
 
+void OssraDigitalHyxPlugIn::NewEditor() {
+    if (m_pOpcodes != nullptr) new OssraDigitalHyxEditor(this, m_pOpcodes);
+}
+
+OssraDigitalHyxEditor* OssraDigitalHyxPlugIn::editor() const { return dynamic_cast<OssraDigitalHyxEditor*>(m_pEditor); }
+
 void OssraDigitalHyxPlugIn::NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs) {
     m_pAlgo = new OssraDigitalHyxAlgo(inputs, sampleRate, outputs, m_nBlockSize);
 }
@@ -49,7 +56,10 @@ void OssraDigitalHyxPlugIn::initAlgo() {
     NewAlgo(m_bHaveArrangement ? m_nInputChannels : kInputs, hyxToInt32(m_fSampleRate), m_nOutputChannels);
     if (m_pAlgo != nullptr) {
         m_pAlgo->SetChannelDescribtion(m_nSpeakerType);
-        if (time != nullptr) m_pAlgo->SetSMPTE_FrameRate(time->timeCodeRate);
+        if (time != nullptr) {
+            m_pAlgo->SetSMPTE_FrameRate(time->timeCodeRate);
+            if (OssraDigitalHyxEditor* e = editor()) e->SetSMPTE_FrameRate(time->timeCodeRate);
+        }
         m_pAlgo->setParameter(m_pOpcodes);
         m_bAlgoReady = 1;
     }
@@ -105,7 +115,10 @@ intptr_t OssraDigitalHyxPlugIn::vendorSpecific(int32_t index, intptr_t value, vo
         if (m_pOpcodes != nullptr) m_pOpcodes->setParamValue(kTimeStamp, m_pOpcodes->sanitizeNative(kTimeStamp, opt));
         return 0;
     }
-    if (value == kVendorWaveOutput) return 0;  // the editor would keep "ByteOrder" at Intel; there is none
+    if (value == kVendorWaveOutput) {
+        if (OssraDigitalHyxEditor* e = editor()) e->setIntel();
+        return 0;
+    }
     if (value == kVendorByteRate) return byteRate();
     return 0;  // the mouse wheel of the base class is not passed on
 }

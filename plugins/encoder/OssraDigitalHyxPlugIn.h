@@ -5,8 +5,8 @@
 //
 // Sequence: main_macho -> initialize (table, programs) -> set sample rate (new algorithm) -> block size ->
 // speaker arrangements -> resume (new algorithm if the arrangement changed; collection starts over) ->
-// processVariableIo ... (0 samples flushes) -> suspend -> close. The encoder has no editor yet: every call
-// that would reach one does nothing. No thread of its own, no locks.
+// processVariableIo ... (0 samples flushes) -> suspend -> close. initialize makes the editor
+// (OssraDigitalHyxEditor), which the effect owns. No thread of its own, no locks.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include "plugins/encoder/OssraDigitalHyxAlgo.h"
 
 namespace ossra_encoder {
+
+class OssraDigitalHyxEditor;
 
 inline constexpr int32_t kUniqueId = hyxFourCC("ODEn");
 inline constexpr int32_t kInputs = 6;
@@ -45,11 +47,13 @@ public:
     void initUI() override {}
     bool hostChanged() override { return false; }
 
-    virtual void NewEditor() {}  // the encoder's editor is not part of this bundle yet
+    // Makes the editor, which becomes the effect's; nothing without the parameter table.
+    virtual void NewEditor();
     virtual void NewAlgo(int32_t inputs, int32_t sampleRate, int32_t outputs);
 
 private:
     int32_t byteRate();
+    OssraDigitalHyxEditor* editor() const;
 
     OssraDigitalHyxAlgo* m_pAlgo = nullptr;
     int32_t m_nSpeakerType[kSpeakerTypes] = {};

@@ -167,21 +167,21 @@ ArtworkCanvas tabPicture(PluginLib::LayoutSize stateSize, std::string_view name)
 
 ArtworkCanvas rockerPicture(PluginLib::LayoutSize imageSize) {
     return stack(imageSize, 3, kPanel, [&](ArtworkCanvas& c, int image) {
-        const int32_t w = imageSize.width, h = imageSize.height, split = w / 2;
+        const int32_t w = imageSize.width, h = imageSize.height, split = h / 2;
         const plat::Rect all = rectOf(imageSize);
         c.fillRoundedGradient(all, 3, kRockerTop, kRockerBottom);
-        if (image == 0) c.fill({1, 1, split, h - 1}, kRockerPressed);
-        if (image == 2) c.fill({split + 1, 1, w - 1, h - 1}, kRockerPressed);
+        if (image == 0) c.fill({1, 1, w - 1, split}, kRockerPressed);
+        if (image == 2) c.fill({1, split + 1, w - 1, h - 1}, kRockerPressed);
         c.frameRounded(all, 3, kRockerEdge);
-        c.fill({split, 1, split + 1, h - 1}, kBase);
+        c.fill({1, split, w - 1, split + 1}, kBase);
         const Color plus = image == 0 ? kAccent : kLabel;
         const Color minus = image == 2 ? kAccent : kLabel;
-        const int32_t cy = h / 2;
-        const int32_t px = (split - 1) / 2 + 1;              // centre of the left half
-        const int32_t mx = split + 1 + (w - split - 2) / 2;  // centre of the right half
-        c.fill({px - 2, cy, px + 3, cy + 1}, plus);
-        c.fill({px, cy - 2, px + 1, cy + 3}, plus);
-        c.fill({mx - 2, cy, mx + 3, cy + 1}, minus);
+        const int32_t cx = (w - 1) / 2;
+        const int32_t py = split / 2;                        // middle of the upper half
+        const int32_t my = split + 1 + (h - split - 2) / 2;  // middle of the lower half
+        c.fill({cx - 2, py, cx + 3, py + 1}, plus);
+        c.fill({cx, py - 2, cx + 1, py + 3}, plus);
+        c.fill({cx - 2, my, cx + 3, my + 1}, minus);
     });
 }
 

@@ -2,8 +2,8 @@
 // of control (menu fields, number fields, check boxes, pill buttons, page tabs, rockers) and of the panels,
 // bezels and labels drawn into backgrounds.
 //
-// Buttons come as pictures of two states stacked (off above, on below), rockers as three images (left half
-// pressed, at rest, right half pressed); every other picture is one image of the size asked for.
+// Buttons come as pictures of two states stacked (off above, on below), rockers as three images (upper half
+// pressed, at rest, lower half pressed); every other picture is one image of the size asked for.
 #pragma once
 
 #include <string_view>
@@ -61,7 +61,7 @@ ArtworkCanvas checkBoxPicture(PluginLib::LayoutSize stateSize, bool available);
 ArtworkCanvas pillPicture(PluginLib::LayoutSize stateSize, bool available);
 // A page tab, not selected and selected. The selected tab opens into the page below it.
 ArtworkCanvas tabPicture(PluginLib::LayoutSize stateSize, std::string_view name);
-// A rocker for a number: "+" on its left half, "-" on its right half; images: left pressed, at rest, right
+// A rocker for a number: "+" on its upper half, "-" on its lower half; images: upper pressed, at rest, lower
 // pressed.
 ArtworkCanvas rockerPicture(PluginLib::LayoutSize imageSize);
 // A page background: the panel colour, outlined on its left and right; along its top the outline leaves an

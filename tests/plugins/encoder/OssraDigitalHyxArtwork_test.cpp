@@ -148,7 +148,7 @@ TEST(EncoderArtwork, PreviewsOfThePagesAndTheAboutBox) {
         for (int i = 0; i < 4; ++i) {
             p.frame.picture(kTimeCodeFieldBitmap, fields[i]);
             p.frame.text(parts[i], fields[i], 4, smpte ? kEnabled : kDisabled);
-            // The minutes rocker shown with its left half pressed, the seconds rocker with its right half.
+            // The minutes rocker shown with its upper half pressed, the seconds rocker with its lower half.
             const int image = i == 1 ? 0 : i == 2 ? 2 : 1;
             p.frame.picture(kTimeCodeRockerBitmap,
                             LayoutRect::at(rockers[i], bitmap(kTimeCodeRockerBitmap).stateSize()), image);

@@ -53,7 +53,7 @@ TEST_F(EncoderPlugIn, EntryRecordAndParameterTable) {
     EXPECT_EQ(e->parameterCount, 1);
     EXPECT_EQ(e->programCount, 10);
     EXPECT_TRUE(e->flags & kHyxFlagProgramChunks);
-    EXPECT_FALSE(e->flags & kHyxFlagHasEditor);
+    EXPECT_TRUE(e->flags & kHyxFlagHasEditor);
     EXPECT_EQ(host.dispatch(kHyxGetPlugCategory), 7);
 
     const struct {
@@ -128,7 +128,7 @@ TEST_F(EncoderPlugIn, OriginAndWaveOutputVendorCalls) {
     EXPECT_EQ(host.get(kTimeStamp), 3600.0f);
     EXPECT_EQ(host.vendor(hyxFourCC("OrTi"), -5.0f), 0);  // outside the parameter's range: clamped
     EXPECT_EQ(host.get(kTimeStamp), 0.0f);
-    EXPECT_EQ(host.vendor(hyxFourCC("AC3i")), 0);  // without an editor: no effect
+    EXPECT_EQ(host.vendor(hyxFourCC("AC3i")), 0);  // the editor keeps "ByteOrder" at Intel once it opens
     EXPECT_EQ(host.get(kByteOrder), 0.0f);
     EXPECT_EQ(host.vendor(hyxFourCC("Whee"), 1.0f), 0);
 }
