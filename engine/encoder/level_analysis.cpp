@@ -53,50 +53,96 @@ void accumulate(const double* __restrict x, double* __restrict out, double k) {
     for (int i = 0; i < kBlockSamples; ++i) out[i] += k * x[i];
 }
 
-// Adds the block of a full-bandwidth channel to the Lt/Rt, Lo/Ro (and karaoke) down-mixes by its slot.
-void downmix(EncoderState& st, const double* x, int slot) {
+// One down-mix buffer as the sum of its channels' shares, in channel order: scaled from the first (or
+// added to zero), each later one added. Summed sample by sample in one pass, each sample's products and
+// sums those of adding the channels one after another.
+struct MixTerms {
+    double* out = nullptr;
+    bool from_zero = false;
+    int n = 0;
+    const double* x[kMaxFbw] = {};
+    double k[kMaxFbw] = {};
+
+    void start(double* buf, const double* first, double coef) { out = buf, from_zero = false, n = 0, add(first, coef); }
+    void zero(double* buf) { out = buf, from_zero = true, n = 0; }
+    void add(const double* from, double coef) { x[n] = from, k[n] = coef, ++n; }
+};
+
+template <int N>
+void mix_terms(const MixTerms& t) {
+    double* __restrict out = t.out;
+    const double* x[N];
+    double k[N];
+    for (int j = 0; j < N; ++j) x[j] = t.x[j], k[j] = t.k[j];
+    for (int i = 0; i < kBlockSamples; ++i) {
+        double v = t.from_zero ? 0.0 + k[0] * x[0][i] : k[0] * x[0][i];
+        for (int j = 1; j < N; ++j) v += k[j] * x[j][i];
+        out[i] = v;
+    }
+}
+
+void mix(const MixTerms& t) {
+    switch (t.n) {
+        case 0: std::fill(t.out, t.out + kBlockSamples, 0.0); break;
+        case 1: mix_terms<1>(t); break;
+        case 2: mix_terms<2>(t); break;
+        case 3: mix_terms<3>(t); break;
+        case 4: mix_terms<4>(t); break;
+        default: mix_terms<5>(t); break;
+    }
+}
+
+// The Lt/Rt, Lo/Ro (and karaoke) down-mixes of the block of every full-bandwidth channel, by slot.
+void downmix(EncoderState& st) {
     const bool kara = karaoke(st);
     const double k = kDmixScale;
     const double t = -(1.0 / 32) * lxrxmixtab[st.ltrtcmixlev];
     const double o = -(1.0 / 32) * lxrxmixtab[st.lorocmixlev];
     const double u = -(1.0 / 32) * lxrxmixtab[st.ltrtsurmixlev];
     const double v = -(1.0 / 32) * lxrxmixtab[st.lorosurmixlev];
-    switch (slot) {
-        case kSlotLeft:  // first in every mode with a down-mix: starts the block's buffers
-            scale(x, st.dmixLt, k);
-            scale(x, st.dmixLo, k);
-            std::fill(st.dmixRt, st.dmixRt + kBlockSamples, 0.0);
-            std::fill(st.dmixRo, st.dmixRo + kBlockSamples, 0.0);
-            if (kara) {
-                scale(x, st.dmixLk, k);
-                std::fill(st.dmixRk, st.dmixRk + kBlockSamples, 0.0);
-            }
-            break;
-        case kSlotCentre:
-            accumulate(x, st.dmixLt, t);
-            accumulate(x, st.dmixRt, t);
-            accumulate(x, st.dmixLo, o);
-            accumulate(x, st.dmixRo, o);
-            break;
-        case kSlotRight:
-            accumulate(x, st.dmixRt, k);
-            accumulate(x, st.dmixRo, k);
-            break;
-        case kSlotLeftSur:
-            accumulate(x, st.dmixLt, -u);
-            accumulate(x, st.dmixRt, u);
-            accumulate(x, st.dmixLo, v);
-            break;
-        case kSlotRightSur:
-            accumulate(x, st.dmixLt, -u);
-            accumulate(x, st.dmixRt, u);
-            accumulate(x, st.dmixRo, v);
-            break;
+    MixTerms lt, rt, lo, ro, lk, rk;
+    for (int ch = 0; ch < st.nfchans; ++ch) {
+        const double* x = st.filtbuf[ch];
+        const int slot = chantab[st.acmod][ch];
+        switch (slot) {
+            case kSlotLeft:  // first in every mode with a down-mix: starts the block's buffers
+                lt.start(st.dmixLt, x, k);
+                lo.start(st.dmixLo, x, k);
+                rt.zero(st.dmixRt);
+                ro.zero(st.dmixRo);
+                if (kara) {
+                    lk.start(st.dmixLk, x, k);
+                    rk.zero(st.dmixRk);
+                }
+                break;
+            case kSlotCentre:
+                lt.add(x, t);
+                rt.add(x, t);
+                lo.add(x, o);
+                ro.add(x, o);
+                break;
+            case kSlotRight:
+                rt.add(x, k);
+                ro.add(x, k);
+                break;
+            case kSlotLeftSur:
+                lt.add(x, -u);
+                rt.add(x, u);
+                lo.add(x, v);
+                break;
+            case kSlotRightSur:
+                lt.add(x, -u);
+                rt.add(x, u);
+                ro.add(x, v);
+                break;
+        }
+        if (kara && slot != kSlotLeft) {
+            if (slot != kSlotRight) lk.add(x, k);
+            rk.add(x, k);
+        }
     }
-    if (kara && slot != kSlotLeft) {
-        if (slot != kSlotRight) accumulate(x, st.dmixLk, k);
-        accumulate(x, st.dmixRk, k);
-    }
+    for (const MixTerms* m : {&lt, &rt, &lo, &ro, &lk, &rk})
+        if (m->out) mix(*m);
 }
 
 }  // namespace
@@ -134,8 +180,8 @@ void pcm_levels(EncoderState& st, int b) {
         st.frame_maxpcm[slot] = std::max(st.frame_maxpcm[slot], DSPf2s(st.maxpcm[b][ch]));
         if (ch >= st.nfchans) continue;
         st.loudness_chan[ch] = meansq[st.nchans + ch];
-        if (st.acmod >= 3) downmix(st, buf, slot);
     }
+    if (st.acmod >= 3) downmix(st);
 }
 
 void calc_maxrfmix(EncoderState& st, int b, int ch) {
