@@ -33,6 +33,25 @@ inline __m128i clipFour(const float* from) {
     return _mm_and_si128(r, _mm_castps_si128(_mm_cmpord_ps(x, x)));
 }
 
+// Frames t to t + 3 of six rows, interleaved into 48 bytes at out. With each frame's first two samples
+// as A, the next two as B and the last two as C (32 bits each): A0 B0 C0 A1 | B1 C1 A2 B2 | C2 A3 B3 C3.
+inline void interleaveFourOfSix(const int16_t (*rows)[kRun], int32_t t, int16_t* out) {
+    const auto four = [&](int p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&rows[p][t])); };
+    const __m128i a = _mm_unpacklo_epi16(four(0), four(1));  // A0 A1 A2 A3
+    const __m128i b = _mm_unpacklo_epi16(four(2), four(3));
+    const __m128i c = _mm_unpacklo_epi16(four(4), four(5));
+    const __m128i ab = _mm_unpacklo_epi32(a, b);                                           // A0 B0 A1 B1
+    const __m128i ab_high = _mm_unpackhi_epi32(a, b);                                      // A2 B2 A3 B3
+    const __m128i ca = _mm_unpacklo_epi32(c, _mm_srli_si128(a, 4));                        // C0 A1 ..
+    const __m128i bc = _mm_unpacklo_epi32(_mm_srli_si128(b, 4), _mm_srli_si128(c, 4));     // B1 C1 ..
+    const __m128i ca3 = _mm_unpacklo_epi32(_mm_srli_si128(c, 8), _mm_srli_si128(a, 12));   // C2 A3 ..
+    const __m128i bc3 = _mm_unpacklo_epi32(_mm_srli_si128(b, 12), _mm_srli_si128(c, 12));  // B3 C3 ..
+    __m128i* to = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(to, _mm_unpacklo_epi64(ab, ca));
+    _mm_storeu_si128(to + 1, _mm_unpacklo_epi64(bc, ab_high));
+    _mm_storeu_si128(to + 2, _mm_unpacklo_epi64(ca3, bc3));
+}
+
 // One run of at most kRun frames: each channel clipped into its own row, then the rows interleaved.
 template <int32_t Channels>
 void fromChannelsOf(const float* const* sources, int32_t frames, int16_t* samples) {
@@ -54,7 +73,10 @@ void fromChannelsOf(const float* const* sources, int32_t frames, int16_t* sample
             }
         }
         int16_t* out = samples + size_t(first) * Channels;
-        for (int32_t t = 0; t < n; ++t)
+        int32_t t = 0;
+        if constexpr (Channels == 6)
+            for (; t + 4 <= n; t += 4) interleaveFourOfSix(rows, t, out + t * Channels);
+        for (; t < n; ++t)
             for (int32_t p = 0; p < Channels; ++p) out[t * Channels + p] = rows[p][t];
     }
 }

@@ -20,6 +20,18 @@ const FftRotations kFftRotations = [] {
     return t;
 }();
 
+FftRotationPair rotation_pair_of(const FftRotation& first, const FftRotation& second) {
+    return {LanesOf<4>{first.re[0], first.re[1], second.re[0], second.re[1]},
+            LanesOf<4>{first.im_pm[0], first.im_pm[1], second.im_pm[0], second.im_pm[1]}};
+}
+
+const FftRotationPairs kFftRotationPairs = [] {
+    FftRotationPairs t{};
+    for (int g = 0; g < kMaxFftPoints / 2; ++g) t.same[g] = rotation_pair_of(fft_rotation(g), fft_rotation(g));
+    for (int g = 0; g + 1 < kMaxFftPoints / 2; ++g) t.next[g] = rotation_pair_of(fft_rotation(g), fft_rotation(g + 1));
+    return t;
+}();
+
 void fft_nr(double* data, int n) {
     switch (n) {
         case 64: fixed_stages<1, 1, 32>(data); break;

@@ -24,6 +24,19 @@ struct FftRotations {
 extern const FftRotations kFftRotations;  // in fft.cpp, read from:
 FftRotation fft_rotation(int g);          // w(g) from brcostab (static data, so usable by any initialiser)
 
+// The same twiddles laid out for a register of two values, so that a kernel loads them instead of
+// assembling them lane by lane: w(g) for both values, and w(g), w(g + 1) for the first and the second.
+struct FftRotationPair {
+    LanesOf<4> re;
+    LanesOf<4> im_pm;
+};
+FftRotationPair rotation_pair_of(const FftRotation& first, const FftRotation& second);
+struct FftRotationPairs {
+    FftRotationPair same[kMaxFftPoints / 2];
+    FftRotationPair next[kMaxFftPoints / 2 - 1];
+};
+extern const FftRotationPairs kFftRotationPairs;  // in fft.cpp
+
 namespace {
 
 template <int C>
@@ -55,12 +68,14 @@ struct Rotation {
 // w(g) for every value of the register, or its conjugate for the inverse transform.
 template <int C, bool Conjugate>
 inline Rotation<C> rotation(int g) {
-    const FftRotation& w = kFftRotations.w[g];
     Rotation<C> r;
-    if constexpr (C == 1)
+    if constexpr (C == 1) {
+        const FftRotation& w = kFftRotations.w[g];
         r = {w.re, w.im_pm};
-    else
-        r = {__builtin_shufflevector(w.re, w.re, 0, 1, 0, 1), __builtin_shufflevector(w.im_pm, w.im_pm, 0, 1, 0, 1)};
+    } else {
+        const FftRotationPair& w = kFftRotationPairs.same[g];
+        r = {w.re, w.im_pm};
+    }
     if (Conjugate) r.im_pm = -r.im_pm;
     return r;
 }
@@ -68,9 +83,8 @@ inline Rotation<C> rotation(int g) {
 // w(g) for the first value of a register of two, w(g + 1) for the second.
 template <bool Conjugate>
 inline Rotation<2> rotation_pair(int g) {
-    const FftRotation &w0 = kFftRotations.w[g], &w1 = kFftRotations.w[g + 1];
-    Rotation<2> r = {__builtin_shufflevector(w0.re, w1.re, 0, 1, 2, 3),
-                     __builtin_shufflevector(w0.im_pm, w1.im_pm, 0, 1, 2, 3)};
+    const FftRotationPair& w = kFftRotationPairs.next[g];
+    Rotation<2> r = {w.re, w.im_pm};
     if (Conjugate) r.im_pm = -r.im_pm;
     return r;
 }

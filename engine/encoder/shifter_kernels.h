@@ -25,6 +25,11 @@ struct ShifterTables {
     // values d apart takes, at offset j of each run of 2d, the conjugate of w(r(j)) with r the reversal of
     // log2(d) bits; its d entries start at d - 1.
     FftRotation inverse[kShifterPoints - 1];
+    // For a register of two values: inverse[i] and inverse[i + 1] (the last entry repeats its own), and
+    // the multipliers of positions 4g, 4g + 2 (mult_pairs[2 g]) and 4g + 1, 4g + 3 (mult_pairs[2 g + 1]) in
+    // the lanes multiply takes them.
+    FftRotationPair inverse_pairs[kShifterPoints - 1];
+    FftRotationPair mult_pairs[kShifterPoints / 2];
 };
 extern const ShifterTables kShifterTables;  // in surround_phase.cpp
 
@@ -37,12 +42,14 @@ namespace {
 
 // The twiddles of C neighbouring butterflies, from C neighbouring table entries.
 template <int C>
-inline Rotation<C> rotations_at(const FftRotation* w) {
-    if constexpr (C == 1)
-        return {w[0].re, w[0].im_pm};
-    else
-        return {__builtin_shufflevector(w[0].re, w[1].re, 0, 1, 2, 3),
-                __builtin_shufflevector(w[0].im_pm, w[1].im_pm, 0, 1, 2, 3)};
+inline Rotation<C> rotations_at(int i) {
+    if constexpr (C == 1) {
+        const FftRotation& w = kShifterTables.inverse[i];
+        return {w.re, w.im_pm};
+    } else {
+        const FftRotationPair& w = kShifterTables.inverse_pairs[i];
+        return {w.re, w.im_pm};
+    }
 }
 
 // One twiddle for every value of the register.
@@ -58,12 +65,13 @@ inline Rotation<C> rotation_of(const FftRotation& w) {
 // multiplier, as rotate forms the product.
 template <int C>
 inline Complexes<C> multiply(Complexes<C> z, int i) {
-    const double* m = kShifterTables.mult + 2 * i;
     Rotation<C> h;
     if constexpr (C == 1) {
+        const double* m = kShifterTables.mult + 2 * i;
         h = {LanesOf<2>{m[0], m[0]}, LanesOf<2>{-m[1], m[1]}};
     } else {
-        h = {LanesOf<4>{m[0], m[0], m[4], m[4]}, LanesOf<4>{-m[1], m[1], -m[5], m[5]}};
+        const FftRotationPair& m = kShifterTables.mult_pairs[i / 4 * 2 + i % 4];  // i is 4g or 4g + 1
+        h = {m.re, m.im_pm};
     }
     return rotate<C>(0.5 * z, h);
 }
@@ -101,12 +109,12 @@ template <int C>
             Complexes<2> bd = __builtin_shufflevector(ab, cd, 2, 3, 6, 7);
             butterfly<false, 2>(ac, bd, rotation_pair<false>(2 * g));
             ac = multiply<2>(ac, 4 * g);
-            if (g == 0) ac[0] = ac[1] = 0.0;  // DC is removed
+            if (g == 0) ac = __builtin_shufflevector(Complexes<2>{}, ac, 0, 1, 6, 7);  // DC is removed
             bd = multiply<2>(bd, 4 * g + 1);
             butterfly<true, 2>(ac, bd, rotation_of<2>(inv[0]));
             ab = __builtin_shufflevector(ac, bd, 0, 1, 4, 5);
             cd = __builtin_shufflevector(ac, bd, 2, 3, 6, 7);
-            butterfly<true, 2>(ab, cd, rotations_at<2>(inv + 1));
+            butterfly<true, 2>(ab, cd, rotations_at<2>(1));
             store<2>(data, ab);
             store<2>(data + 4, cd);
         }
@@ -119,8 +127,7 @@ template <int C>
 // part, every dst_stride-th value), and nothing is stored back.
 template <int C, bool Out = false>
 [[gnu::always_inline]] inline void inverse_stages(double* data, int d, double* dst = nullptr, int dst_stride = 0) {
-    const FftRotation* w1 = kShifterTables.inverse + d - 1;
-    const FftRotation* w2 = kShifterTables.inverse + 2 * d - 1;
+    const int w1 = d - 1, w2 = 2 * d - 1;  // the stages' first entries
     for (int run = 0; run < kShifterPoints; run += 4 * d) {
         for (int j = 0; j < d; j += C) {
             double* pa = data + 2 * (run + j);

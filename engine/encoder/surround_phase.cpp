@@ -25,6 +25,14 @@ const ShifterTables kShifterTables = [] {
             t.inverse[d - 1 + j] = w;
         }
     }
+    for (int i = 0; i < kShifterPoints - 1; ++i)
+        t.inverse_pairs[i] = rotation_pair_of(t.inverse[i], t.inverse[i + 1 < kShifterPoints - 1 ? i + 1 : i]);
+    for (int g = 0; g < kShifterPoints / 4; ++g) {
+        for (int k = 0; k < 2; ++k) {
+            const double* m = t.mult + 2 * (4 * g + k);  // positions 4g + k and 4g + k + 2
+            t.mult_pairs[2 * g + k] = {LanesOf<4>{m[0], m[0], m[4], m[4]}, LanesOf<4>{-m[1], m[1], -m[5], m[5]}};
+        }
+    }
     return t;
 }();
 
