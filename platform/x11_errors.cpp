@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <mutex>
-
 namespace plat {
 namespace {
 
@@ -17,8 +15,10 @@ int dropVanishedWindows(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void tolerateVanishedXWindows() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_previous = XSetErrorHandler(dropVanishedWindows); });
+    // Xlib answers the handler it replaces; when that is not ours, someone set theirs since, and it is the one
+    // to pass the other errors to.
+    const XErrorHandler replaced = XSetErrorHandler(dropVanishedWindows);
+    if (replaced != dropVanishedWindows) g_previous = replaced;
 }
 
 }  // namespace plat

@@ -6,8 +6,10 @@
 
 namespace plat {
 
-// Installs, once per process, an X error handler that drops BadWindow and BadDrawable and passes every other
-// error to the handler it replaces. Call after the X connection is open.
+// Makes the process's X error handler one that drops BadWindow and BadDrawable and passes every other error to
+// the handler it replaced. The handler is global and the toolkit may set its own (or Xlib's default again, when
+// its video is shut down and started anew), so the backend calls this again as it runs; calling it while it is
+// in place changes nothing. Main thread, after the X connection is open.
 void tolerateVanishedXWindows();
 
 }  // namespace plat
