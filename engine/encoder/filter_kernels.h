@@ -21,7 +21,6 @@ void biquad_sections(const double* const* src, double* const* dst, double* const
                      int sections, int channels, int count);
 void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, double* lfe_state, const double* bw,
                        int full, int count);
-void weight_and_highpass(const WeightAndHighpass& f, int channels, int count);
 }  // namespace avx
 
 namespace {
@@ -159,17 +158,16 @@ struct GroupCascades {
                 if (Edge && (m < 0 || m >= count)) continue;
                 const LanesOf<W> x = k == 0 ? io.read(g, m) : carry[g][k - 1];
                 const LanesOf<W> y = section_step(sec[g][k], x, odd != (k % 2 == 1));  // sample m odd
-                if (k == Sections - 1) io.write(g, m, y);
-                carry[g][k] = y;
+                if (k == Sections - 1)
+                    io.write(g, m, y);
+                else
+                    carry[g][k] = y;
             }
         }
     }
 
-    // What the last section of group g gave in the last step.
-    LanesOf<W> last(int g) const { return carry[g][Sections - 1]; }
-
 private:
-    LanesOf<W> carry[G > 0 ? G : 1][Sections] = {};  // each section's last output (the next section's input)
+    LanesOf<W> carry[G > 0 ? G : 1][Sections] = {};  // each section's last output, the next section's input
 };
 
 // Steps 0 .. count + Depth - 2 of skewed cascades Depth sections deep (count even): the first and last
@@ -262,47 +260,6 @@ void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, 
         case 3: bandwidth_and_lfe_channels<W, 2>(bufs, states, lfe, lfe_state, bw, count); break;
         default: bandwidth_and_lfe_channels<W, 4>(bufs, states, lfe, lfe_state, bw, count); break;
     }
-}
-
-// The loudness weighting (one section, into lw_out) and the transient high-pass (two sections, into tr_out)
-// of the same input, side by side: each alone is bound by the latency of its recurrence. The high-pass's
-// second section is skewed a sample behind its first. Every channel's results and states are those of the
-// two filters run one after the other. Needs an even count.
-template <int W>
-void weight_and_highpass(const WeightAndHighpass& f, int channels, int count) {
-    const ChannelGroups<W> lw_io(f.in, nullptr, f.lw_out, channels), tr_io(f.in, nullptr, f.tr_out, channels);
-    with_groups<W>(channels, [&](auto groups) {
-        constexpr int G = decltype(groups)::value;
-        SectionLanes<W> weight[G], high0[G], high1[G];
-        LanesOf<W> carry[G] = {};  // the high-pass's first section's last output
-        for (int g = 0; g < G; ++g) {
-            for (int l = 0; l < W; ++l) {
-                const int c = W * g + l < channels ? W * g + l : W * g;
-                weight[g].load_lane(l, f.lw_states[c], f.lw);
-                high0[g].load_lane(l, f.tr_states[c], f.tr);
-                high1[g].load_lane(l, f.tr_states[c] + 4, f.tr + 5);
-            }
-        }
-        run_skewed<2>(count, [&](int n, bool odd, auto edge) {
-#pragma GCC unroll 3
-            for (int g = 0; g < G; ++g) {
-                if (!edge() || n >= 1) tr_io.write(g, n - 1, section_step(high1[g], carry[g], !odd));
-                if (!edge() || n < count) {
-                    const LanesOf<W> x = lw_io.read(g, n);
-                    lw_io.write(g, n, section_step(weight[g], x, odd));
-                    carry[g] = section_step(high0[g], x, odd);
-                }
-            }
-        });
-        for (int g = 0; g < G; ++g) {
-            for (int l = 0; l < W && W * g + l < channels; ++l) {
-                const int c = W * g + l;
-                weight[g].save_lane(l, f.lw_states[c]);
-                high0[g].save_lane(l, f.tr_states[c]);
-                high1[g].save_lane(l, f.tr_states[c] + 4);
-            }
-        }
-    });
 }
 
 }  // namespace

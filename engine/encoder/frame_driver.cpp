@@ -42,10 +42,10 @@ void analyse(EncoderState& st) {
                 src[ch] = &kSilence, stride[ch] = 0;
         }
         hpf(st, src, stride);
-        block_filters(st);  // low-passes, loudness weighting, transient high-pass
-        pcm_levels(st, b);
+        lpf(st);
+        pcm_calc(st, b);
         for (int ch = 0; ch < st.nfchans; ++ch) calcgainrng(st, b, ch);
-        detect_transients(st, b);
+        tr_det(st, b);
         for (int ch = 0; ch < st.nfchans; ++ch) {
             calc_dithflgs(st, b, ch);
             calc_maxrfmix(st, b, ch);

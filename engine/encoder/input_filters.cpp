@@ -4,9 +4,7 @@
 
 #include "engine/common/fixed_point.h"
 #include "engine/encoder/filter_kernels.h"
-#include "engine/encoder/level_analysis.h"
 #include "engine/encoder/mode_tables.h"
-#include "engine/encoder/transient_detect.h"
 
 namespace ossra::enc {
 
@@ -69,26 +67,6 @@ void lpf(EncoderState& st) {
         double* state[1] = {st.lfeval};
         biquad_multi(&lfe, &lfe, state, &lfecoef[0][0], 4, 1, kBlockSamples, st.avx);
     }
-}
-
-void block_filters(EncoderState& st) {
-    lpf(st);
-    const double* in[kMaxFbw];
-    double* lw_out[kMaxFbw];
-    double* lw_states[kMaxFbw];
-    double* tr_out[kMaxFbw];
-    double* tr_states[kMaxFbw];
-    for (int ch = 0; ch < st.nfchans; ++ch) {
-        in[ch] = st.filtbuf[ch];
-        lw_out[ch] = st.lwfbuf[ch], lw_states[ch] = st.lwfstate[ch];
-        tr_out[ch] = st.trhpfbuf[ch], tr_states[ch] = st.trhpfval[ch];
-    }
-    const WeightAndHighpass f{in, lw_out, lw_states, lwfcoef[st.fscod], tr_out, tr_states, trhpfcoef[st.fscod]};
-    if (st.nfchans <= 0) return;
-    if (st.avx)
-        avx::weight_and_highpass(f, st.nfchans, kBlockSamples);
-    else
-        weight_and_highpass<2>(f, st.nfchans, kBlockSamples);
 }
 
 namespace {

@@ -20,22 +20,6 @@ void sclsamps(const double* src, int src_stride, double* dst, int dst_stride, in
 // Delay and low-pass of the block of every coded channel, in place on filtbuf.
 void lpf(EncoderState& st);
 
-// lpf, then the loudness weighting (level_analysis.h) and the transient high-pass (transient_detect.h) of
-// the block, the two side by side.
-void block_filters(EncoderState& st);
-
-// The two filters of block_filters that start from the low-passed block: channel c from in[c] through
-// the weighting into lw_out[c] and through the high-pass into tr_out[c], each with its own states.
-struct WeightAndHighpass {
-    const double* const* in;
-    double* const* lw_out;
-    double* const* lw_states;
-    const double* lw;
-    double* const* tr_out;
-    double* const* tr_states;
-    const double* tr;
-};
-
 // 380 samples of delay through the slot's ring, in place.
 void chan_delay(EncoderState& st, double* buf, int ch);
 

@@ -27,10 +27,6 @@ void bandwidth_and_lfe(double* const* bufs, double* const* states, double* lfe, 
     enc::bandwidth_and_lfe<4>(bufs, states, lfe, lfe_state, bw, full, count);
 }
 
-void weight_and_highpass(const WeightAndHighpass& f, int channels, int count) {
-    enc::weight_and_highpass<4>(f, channels, count);
-}
-
 }  // namespace ossra::enc::avx
 
 #include "engine/common/avx_target_end.h"

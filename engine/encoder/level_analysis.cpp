@@ -148,21 +148,14 @@ void downmix(EncoderState& st) {
 }  // namespace
 
 void pcm_calc(EncoderState& st, int b) {
-    loudness_weighting(st);
-    pcm_levels(st, b);
-}
-
-void loudness_weighting(EncoderState& st) {
-    // Every full-bandwidth channel at once.
+    // Loudness weighting of every full-bandwidth channel at once.
     const double* in[kMaxFbw];
     double* out[kMaxFbw];
     double* state[kMaxFbw];
     for (int ch = 0; ch < st.nfchans; ++ch)
         in[ch] = st.filtbuf[ch], out[ch] = st.lwfbuf[ch], state[ch] = st.lwfstate[ch];
     biquad_multi(in, out, state, lwfcoef[st.fscod], 1, st.nfchans, kBlockSamples, st.avx);
-}
 
-void pcm_levels(EncoderState& st, int b) {
     // The mean squares of every block and every weighted block at once.
     const double* rows[kMaxChans + kMaxFbw];
     double meansq[kMaxChans + kMaxFbw];

@@ -22,11 +22,8 @@ extern const double lxrxmixtab[8];
 // Coded index of the right channel per acmod (-1 for 1/0).
 extern const int16_t rightchnum[8];
 
-// Peaks, mean squares, loudness and down-mixes of block b of every coded channel (filtbuf): the loudness
-// weighting of every full-bandwidth channel (into lwfbuf), then pcm_levels.
+// Peaks, mean squares, loudness and down-mixes of block b of every coded channel (filtbuf).
 void pcm_calc(EncoderState& st, int b);
-void loudness_weighting(EncoderState& st);
-void pcm_levels(EncoderState& st, int b);
 
 // The RF mono mix of block b, channel by channel; its peak once the last full-bandwidth channel is in.
 void calc_maxrfmix(EncoderState& st, int b, int ch);

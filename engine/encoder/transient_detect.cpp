@@ -64,21 +64,13 @@ void detect(EncoderState& st, int b, int ch) {
 }  // namespace
 
 void tr_det(EncoderState& st, int b) {
-    transient_highpass(st);
-    detect_transients(st, b);
-}
-
-void transient_highpass(EncoderState& st) {
-    // Every full-bandwidth channel at once.
+    // The high-pass of every full-bandwidth channel at once.
     const double* in[kMaxFbw];
     double* out[kMaxFbw];
     double* state[kMaxFbw];
     for (int ch = 0; ch < st.nfchans; ++ch)
         in[ch] = st.filtbuf[ch], out[ch] = st.trhpfbuf[ch], state[ch] = st.trhpfval[ch];
     biquad_multi(in, out, state, trhpfcoef[st.fscod], 2, st.nfchans, kBlockSamples, st.avx);
-}
-
-void detect_transients(EncoderState& st, int b) {
     for (int ch = 0; ch < st.nfchans; ++ch) detect(st, b, ch);
 }
 

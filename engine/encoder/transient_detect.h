@@ -11,11 +11,8 @@ namespace ossra::enc {
 extern const double trhpfcoef[3][10];
 
 // Sets transflag[b][ch] and blksw[b][ch] of every full-bandwidth channel from its block in filtbuf;
-// reads pcmmeansq[b][ch]: the high-pass of every full-bandwidth channel (into trhpfbuf), then
-// detect_transients.
+// reads pcmmeansq[b][ch].
 void tr_det(EncoderState& st, int b);
-void transient_highpass(EncoderState& st);
-void detect_transients(EncoderState& st, int b);
 
 // Dither off in a switched block and in the block after it.
 void calc_dithflgs(EncoderState& st, int b, int ch);

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include "engine/encoder/level_analysis.h"
-#include "engine/encoder/transient_detect.h"
 #include "tests/engine/encoder/engine_harness.h"
 
 using namespace ossra::enc;
@@ -179,46 +177,6 @@ TEST(InputFilters, LowPassesOfAllChannelsFilterAsEachAlone) {
             for (int ch = 0; ch < nf; ++ch)
                 ASSERT_TRUE(std::equal(st.bwlpfval[ch], st.bwlpfval[ch] + 12, a.st.bwlpfval[ch])) << ch;
             ASSERT_TRUE(std::equal(st.lfeval, st.lfeval + 16, a.st.lfeval));
-        }
-    }
-}
-
-TEST(InputFilters, WeightingAndHighPassSideBySideFilterAsEachAlone) {
-    // The block's filters in one pass give every channel's weighted and high-passed block and states bit for
-    // bit as the low-pass, the weighting and the high-pass one after another.
-    for (const bool avx : kernels()) {
-        for (int acmod : {1, 2, 3, 6, 7}) {
-            SCOPED_TRACE("acmod " + std::to_string(acmod) + (avx ? ", AVX" : ", SSE2"));
-            EngineHarness a(acmod, 1, 0, 448), b(acmod, 1, 0, 448);
-            for (EngineHarness* h : {&a, &b}) {
-                h->st.avx = avx;
-                h->set_filters(true, true, true);
-                for (int s = 0; s < kSlots; ++s) fill_noise(h->pcm[s], 0.5, 30 + s);
-                h->encode();
-            }
-            for (int round = 0; round < 3; ++round) {
-                for (EngineHarness* h : {&a, &b}) {
-                    for (int ch = 0; ch < h->st.nchans; ++ch) {
-                        std::vector<double> block(kBlockSamples);
-                        fill_noise(block, 0.5, 60 + 7 * round + ch);
-                        std::copy(block.begin(), block.end(), h->st.filtbuf[ch]);
-                    }
-                }
-                block_filters(a.st);
-                lpf(b.st);
-                loudness_weighting(b.st);
-                transient_highpass(b.st);
-                const auto same = [](const auto& x, const auto& y) {
-                    return std::equal(std::begin(x), std::end(x), y);
-                };
-                for (int ch = 0; ch < b.st.nfchans; ++ch) {
-                    ASSERT_TRUE(same(b.st.lwfbuf[ch], a.st.lwfbuf[ch])) << ch;
-                    ASSERT_TRUE(same(b.st.trhpfbuf[ch], a.st.trhpfbuf[ch])) << ch;
-                    ASSERT_TRUE(same(b.st.lwfstate[ch], a.st.lwfstate[ch])) << ch;
-                    ASSERT_TRUE(same(b.st.trhpfval[ch], a.st.trhpfval[ch])) << ch;
-                }
-                for (int ch = 0; ch < b.st.nchans; ++ch) ASSERT_TRUE(same(b.st.filtbuf[ch], a.st.filtbuf[ch])) << ch;
-            }
         }
     }
 }
