@@ -90,11 +90,12 @@ OssraDigitalHyxEditor::OssraDigitalHyxEditor(AudioEffectX* effect, COpcodesBasis
     : CEditorBasis(effect, opcodes, nullptr) {
     InitStrings();
     m_nHyxParameters = kHostParameters;
-    m_bitmaps.initialize(layout::kFirstBitmap, layout::kBitmapCount, layout::kBackgroundBitmap);
+    // Every export makes the editor and most never open it: the pictures are read at the first open, and the
+    // rectangle is the background's size, at which the artwork draws it.
     m_rect.top = 0;
     m_rect.left = 0;
-    m_rect.bottom = int16_t(m_bitmaps.getHeight(layout::kBackgroundBitmap));
-    m_rect.right = int16_t(m_bitmaps.getWidth(layout::kBackgroundBitmap));
+    m_rect.bottom = int16_t(layout::kBackgroundSize.height);
+    m_rect.right = int16_t(layout::kBackgroundSize.width);
 }
 
 OssraDigitalHyxEditor::~OssraDigitalHyxEditor() {
@@ -159,6 +160,8 @@ void OssraDigitalHyxEditor::AddViewContainer(CViewContainer** out, CRect rect, i
 
 int32_t OssraDigitalHyxEditor::open(void* window) {
     AEffGUIEditor::open(window);
+    if (m_bitmaps.getCount() == 0)  // kept from one open to the next
+        m_bitmaps.initialize(layout::kFirstBitmap, layout::kBitmapCount, layout::kBackgroundBitmap);
     m_pFrame = new (std::nothrow) CFrame(CRect(0, 0, m_rect.right, m_rect.bottom), window, this);
     if (m_pFrame == nullptr) return 0;
     m_pFrame->setBackground(m_bitmaps.getBitmap(layout::kBackgroundBitmap));
