@@ -6,7 +6,6 @@
 #include "platform/screen.h"
 #include "platform/sdl_window_backend.h"
 #include "platform/window.h"
-#include "platform/x11_errors.h"
 
 #include <SDL.h>
 
@@ -254,7 +253,6 @@ private:
 
 int32_t SdlWindowBackend::popUpMenu(Menu& menu, Point where, int16_t popUpItem) {
     if (!m_ok) return WindowBackend::popUpMenu(menu, where, popUpItem);
-    if (m_x11) tolerateVanishedXWindows();
     int32_t answer = 0;
     Point mouse = m_where;
     {

@@ -102,6 +102,7 @@ SdlWindowBackend::SdlWindowBackend() {
         m_error = "DISPLAY is not set";
         return;
     }
+    if (std::getenv("DISPLAY")) tolerateVanishedXWindows();  // before the video, which keeps it as its fallback
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = SDL_GetError();
         return;
@@ -113,8 +114,6 @@ SdlWindowBackend::SdlWindowBackend() {
         m_error = "no display to show windows on";
         return;
     }
-    m_x11 = driver == "x11";
-    if (m_x11) tolerateVanishedXWindows();
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
     SDL_Rect usable;
@@ -251,7 +250,6 @@ void SdlWindowBackend::takeMouseEvent(const void* sdlEvent) {
 
 void SdlWindowBackend::pumpInput() {
     if (!m_ok) return;
-    if (m_x11) tolerateVanishedXWindows();
     SDL_PumpEvents();
     SDL_Event e;
     // Only the mouse's motion and buttons: taken here, they are gone from the queue.
@@ -377,7 +375,6 @@ void SdlWindowBackend::handleEvent(const void* sdlEvent) {
 
 bool SdlWindowBackend::runOnce(uint32_t milliseconds) {
     if (!m_ok) return false;
-    if (m_x11) tolerateVanishedXWindows();
     SDL_WaitEventTimeout(nullptr, int(milliseconds));
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);

@@ -80,7 +80,6 @@ private:
     void deliverDrop();
 
     bool m_ok = false;
-    bool m_x11 = false;  // on an X server
     bool m_quit = false;
     std::string m_error;
     std::map<int32_t, std::unique_ptr<Screen>> m_screens;  // by window id

@@ -9,14 +9,18 @@ XErrorHandler g_previous = nullptr;
 
 int dropVanishedWindows(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
-    return g_previous ? g_previous(display, error) : 0;
+    // A handler set after ours that passes its errors back to us ends the round here.
+    static thread_local bool passing = false;
+    if (passing || g_previous == nullptr) return 0;
+    passing = true;
+    const int answer = g_previous(display, error);
+    passing = false;
+    return answer;
 }
 
 }  // namespace
 
 void tolerateVanishedXWindows() {
-    // Xlib answers the handler it replaces; when that is not ours, someone set theirs since, and it is the one
-    // to pass the other errors to.
     const XErrorHandler replaced = XSetErrorHandler(dropVanishedWindows);
     if (replaced != dropVanishedWindows) g_previous = replaced;
 }

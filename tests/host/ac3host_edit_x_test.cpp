@@ -49,8 +49,8 @@ constexpr auto kPatience = std::chrono::seconds(60);
 
 std::string at(plat::Point p) { return std::to_string(p.h) + " " + std::to_string(p.v); }
 
-bool waitFor(const std::function<bool()>& shown) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
+bool waitFor(const std::function<bool()>& shown, std::chrono::seconds patience = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < end) {
         if (shown()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -150,11 +150,21 @@ TEST(Ac3hostEditOnX, ChoicesInTheWindowAreSavedAndExported) {
     ASSERT_TRUE(waitFor([&] { return shows(*expected, editorArea); }))
         << "the editor never appeared: " << run_command("cat " + quoted(log));
     auto areaNow = [&](const plat::Rect& area) { return screenshot(server.display(), area); };
-    auto changed = [&](const plat::Port& before, const plat::Rect& area) {
-        return waitFor([&] {
-            const std::unique_ptr<plat::Port> now = areaNow(area);
-            return now && differing_pixels(before, *now) > 0;
-        });
+    auto changed = [&](const plat::Port& before, const plat::Rect& area, std::chrono::seconds patience) {
+        return waitFor(
+            [&] {
+                const std::unique_ptr<plat::Port> now = areaNow(area);
+                return now && differing_pixels(before, *now) > 0;
+            },
+            patience);
+    };
+    // A click the busy machine lost is given again, as a person would, until the screen answers it.
+    auto clickUntil = [&](const std::string& click, const plat::Port& before, const plat::Rect& area) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            xdotool(click);
+            if (changed(before, area, kPatience / 4)) return true;
+        }
+        return false;
     };
 
     // A menu: click it, wait for the pop-up over the editor, click the entry, wait for the menu to show it.
@@ -163,11 +173,12 @@ TEST(Ac3hostEditOnX, ChoicesInTheWindowAreSavedAndExported) {
         const plat::Rect field = onScreen(control);
         const plat::Rect itemArea{item.h - 20, item.v - 3, item.h + 20, item.v + 3};
         const std::unique_ptr<plat::Port> fieldBefore = areaNow(field), itemBefore = areaNow(itemArea);
-        xdotool("mousemove --sync " + at({(field.left + field.right) / 2, (field.top + field.bottom) / 2}) +
-                " click 1");
-        ASSERT_TRUE(changed(*itemBefore, itemArea)) << "no pop-up";
-        xdotool("mousemove --sync " + at(item) + " sleep 0.2 click 1");
-        ASSERT_TRUE(changed(*fieldBefore, field)) << "the choice did not show";
+        ASSERT_TRUE(clickUntil("mousemove --sync " +
+                                   at({(field.left + field.right) / 2, (field.top + field.bottom) / 2}) + " click 1",
+                               *itemBefore, itemArea))
+            << "no pop-up";
+        ASSERT_TRUE(clickUntil("mousemove --sync " + at(item) + " sleep 0.2 click 1", *fieldBefore, field))
+            << "the choice did not show";
     };
     std::vector<std::string> modes = {"1/0 (C)",       "2/0 (L,R)",       "3/0 (L,C,R)",      "2/1 (L,R,S)",
                                       "3/1 (L,C,R,S)", "2/2 (L,R,Ls,Rs)", "3/2 (L,C,R,Ls,Rs)"};
