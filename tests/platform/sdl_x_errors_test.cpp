@@ -33,7 +33,7 @@ TEST(SdlXErrors, AnErrorAboutAWindowThatIsGoneEndsNothing) {
         e.xclient.window = 0x3FFFF0;
         XSendEvent(other, 0x3FFFF0, False, NoEventMask, &e);
         XFlush(other);
-    }  // the backend's video shuts down here
+    }                      // the backend's video shuts down here
     XCloseDisplay(other);  // reads the error: with Xlib's default handler, exit(1)
     SUCCEED();
 }
