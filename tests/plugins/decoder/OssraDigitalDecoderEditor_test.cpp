@@ -18,6 +18,7 @@
 #include "plugins/decoder/OssraDigitalDecoderOpcodes.h"
 #include "plugins/decoder/OssraDigitalDecoderPlugIn.h"
 #include "tests/support/gui_host.h"
+#include "tests/support/plugin_editor_fixture.h"
 
 namespace {
 
@@ -31,30 +32,16 @@ public:
     AEffEditor* editor() const { return m_pEditor; }
 };
 
-class DecoderEditor : public ::testing::Test {
+class DecoderEditor : public ossra::test::PluginEditorFixture<Decoder> {
 protected:
     void SetUp() override {
-        bundle = plat::Bundle::create(DECODER_BUNDLE);
-        ASSERT_NE(bundle, nullptr);
-        saved = gBundleRef;
-        gBundleRef = bundle;
-        ossra::test::guiHostCalls().clear();
-        effect = std::make_unique<Decoder>(ossra::test::guiHostCallback);
-        effect->initialize();
+        ASSERT_NO_FATAL_FAILURE(makePlugIn(DECODER_BUNDLE));
         EXPECT_FALSE(effect->getAeffect()->flags & kHyxFlagHasEditor);  // no editor of its own accord
         effect->NewEditor();
         editor = dynamic_cast<OssraDigitalDecoderEditor*>(effect->editor());
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(effect->getAeffect()->flags & kHyxFlagHasEditor);
     }
-    void TearDown() override {
-        host.reset();
-        effect.reset();
-        gBundleRef = saved;
-        bundle->release();
-    }
-    void open() { host = std::make_unique<ossra::test::GuiHost>(effect->getAeffect()); }
-    float parameter(int32_t i) { return effect->getOpcodes()->showParamValue(i); }
     // Chooses entry `index` of the menu through a click and the pop-up.
     void choose(int tag, int index) {
         const PluginLib::LayoutRect& r = layout::kControls[tag].rect;
@@ -64,11 +51,7 @@ protected:
     }
     long lfePicture() const { return editor->lfeButton()->getBackground()->getResourceId(); }
 
-    plat::Bundle* bundle = nullptr;
-    plat::Bundle* saved = nullptr;
-    std::unique_ptr<Decoder> effect;
     OssraDigitalDecoderEditor* editor = nullptr;  // owned by the effect
-    std::unique_ptr<ossra::test::GuiHost> host;
 };
 
 TEST_F(DecoderEditor, OpensShowingEachParameter) {

@@ -27,6 +27,7 @@
 #include "plugins/encoder/OssraDigitalHyxOpcodes.h"
 #include "plugins/encoder/OssraDigitalHyxPlugIn.h"
 #include "tests/support/gui_host.h"
+#include "tests/support/plugin_editor_fixture.h"
 
 namespace {
 
@@ -47,27 +48,14 @@ const PluginLib::LayoutControl& controlOf(int tag) {
     throw std::logic_error("no control of tag " + std::to_string(tag));
 }
 
-class EncoderEditor : public ::testing::Test {
+class EncoderEditor : public ossra::test::PluginEditorFixture<Encoder> {
 protected:
     void SetUp() override {
-        bundle = plat::Bundle::create(ENCODER_BUNDLE);
-        ASSERT_NE(bundle, nullptr);
-        saved = gBundleRef;
-        gBundleRef = bundle;
-        effect = std::make_unique<Encoder>(ossra::test::guiHostCallback);
-        effect->initialize();
+        ASSERT_NO_FATAL_FAILURE(makePlugIn(ENCODER_BUNDLE));
         editor = dynamic_cast<OssraDigitalHyxEditor*>(effect->editor());
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(effect->getAeffect()->flags & kHyxFlagHasEditor);
     }
-    void TearDown() override {
-        host.reset();
-        effect.reset();
-        gBundleRef = saved;
-        bundle->release();
-    }
-    void open() { host = std::make_unique<ossra::test::GuiHost>(effect->getAeffect()); }
-    float parameter(int32_t i) { return effect->getOpcodes()->showParamValue(i); }
     Values values() {
         Values v{};
         for (int32_t i = 0; i < kParameterCount; ++i) v[size_t(i)] = parameter(i);
@@ -119,11 +107,7 @@ protected:
         return parts;
     }
 
-    plat::Bundle* bundle = nullptr;
-    plat::Bundle* saved = nullptr;
-    std::unique_ptr<Encoder> effect;
     OssraDigitalHyxEditor* editor = nullptr;  // owned by the effect
-    std::unique_ptr<ossra::test::GuiHost> host;
 };
 
 TEST_F(EncoderEditor, OpensWithTheDefaultsOnThePageOfTheMetadata) {
